@@ -1,0 +1,3 @@
+#include "app/KintraApplication.h"
+
+START_JUCE_APPLICATION (KintraApplication)

@@ -1,0 +1,228 @@
+#include "model/FileLess.h"
+
+#include "model/DataIdentifiers.h"
+
+#include <cstdlib>
+
+namespace
+{
+const juce::String rootType { "Kintra" };
+
+juce::XmlElement* findChildIgnoringCase (juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (tag))
+            return child;
+
+    return nullptr;
+}
+
+juce::XmlElement& findOrAppendChild (juce::XmlElement& parent, const juce::String& tag)
+{
+    if (auto* existing = findChildIgnoringCase (parent, tag))
+        return *existing;
+
+    return *parent.createNewChildElement (tag);
+}
+
+juce::String runningPreferencesVersion()
+{
+    return juce::String (KintraVersion::current) + ".d";
+}
+} // namespace
+
+//==============================================================================
+FileLess::FileLess()
+    : documentTree (juce::Identifier (rootType)),
+      minVersion ("3.0.0")
+{
+    juce::File lastUsed;
+
+    if (auto prefs = juce::XmlDocument::parse (getPrefFile()))
+        if (auto* entry = findChildIgnoringCase (*prefs, "lastusedfile"))
+        {
+            // Only an absolute path names a file; anything else is no last used file.
+            const auto path = entry->getStringAttribute ("fullpathname");
+            if (juce::File::isAbsolutePath (path))
+                lastUsed = juce::File (path);
+        }
+
+    std::unique_ptr<juce::XmlElement> opened;
+
+    if (lastUsed.existsAsFile())
+        opened = parseAcceptedDocument (lastUsed);
+
+    if (opened != nullptr)
+    {
+        documentFile = lastUsed;
+        documentTree = juce::ValueTree::fromXml (*opened);
+    }
+    else
+    {
+        clearDocumentAndUseNewFile();
+
+        if (! isTimerRunning())
+            startTimer (1000);
+
+        if (auto accepted = parseAcceptedDocument (documentFile))
+        {
+            documentTree = juce::ValueTree::fromXml (*accepted);
+        }
+        else
+        {
+            // The armed write would replace whatever the file holds: anything
+            // in it that we cannot open (a foreign or too old document) is kept
+            // under another name rather than destroyed.
+            moveAsideIfNotEmpty (documentFile);
+            if (! documentFile.existsAsFile())
+                documentFile.create();
+        }
+    }
+
+    documentTree.setProperty ("version", KintraVersion::current, nullptr);
+    writeLastUsedFileName();
+}
+
+FileLess::~FileLess()
+{
+    stopTimer();
+}
+
+//==============================================================================
+juce::File FileLess::getAppFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Kintra");
+
+    if (! folder.exists())
+        folder.createDirectory();
+
+    return folder;
+}
+
+juce::File FileLess::getPrefFile()
+{
+    auto file = getAppFolder().getChildFile ("preferences").getChildFile ("preferences.xml");
+
+    if (! file.existsAsFile())
+        file.create();
+
+    return file;
+}
+
+juce::File FileLess::getNewDocumentFile()
+{
+    return getAppFolder().getChildFile (juce::String ("New") + "Kintra" + "Document.xml");
+}
+
+//==============================================================================
+void FileLess::clearDocumentAndUseNewFile()
+{
+    documentTree.removeAllChildren (nullptr);
+
+    documentFile = getNewDocumentFile();
+
+    if (! documentFile.existsAsFile())
+        documentFile.create();
+
+    writeLastUsedFileName();
+}
+
+void FileLess::createNewFile()
+{
+    // The next delayed write goes to the new-document file: keep what it held.
+    moveAsideIfNotEmpty (getNewDocumentFile());
+    clearDocumentAndUseNewFile();
+}
+
+void FileLess::moveAsideIfNotEmpty (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.loadFileAsString().trim().isEmpty())
+        return;
+
+    const auto keptAs = file.getParentDirectory()
+                            .getNonexistentChildFile (file.getFileNameWithoutExtension() + " (kept)",
+                                                      file.getFileExtension(),
+                                                      true);
+    file.moveFileTo (keptAs);
+}
+
+//==============================================================================
+juce::ValueTree FileLess::loadTree (juce::Identifier type)
+{
+    auto child = documentTree.getChildWithName (type);
+
+    if (! child.isValid())
+    {
+        child = juce::ValueTree (type);
+        documentTree.appendChild (child, nullptr);
+    }
+
+    return child;
+}
+
+bool FileLess::versionSupported (juce::String version)
+{
+    juce::StringArray wanted, given;
+    wanted.addTokens (minVersion, ".", "");
+    given.addTokens (version, ".", "");
+
+    const auto valueAt = [] (const juce::StringArray& tokens, int position)
+    {
+        return position < tokens.size() ? std::atoi (tokens[position].toRawUTF8()) : 0;
+    };
+
+    for (int position = 0; position < 3; ++position)
+        if (valueAt (given, position) < valueAt (wanted, position))
+            return false;
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file)
+{
+    auto root = juce::XmlDocument::parse (file);
+
+    if (root == nullptr || root->getTagName() != rootType)
+        return nullptr;
+
+    if (! versionSupported (root->getStringAttribute ("version", "1.0.0")))
+        return nullptr;
+
+    return root;
+}
+
+//==============================================================================
+bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
+{
+    return root.writeTo (file, juce::XmlElement::TextFormat());
+}
+
+void FileLess::writeLastUsedFileName()
+{
+    auto root = juce::XmlDocument::parse (getPrefFile());
+
+    if (root == nullptr)
+        root = std::make_unique<juce::XmlElement> ("preferences");
+
+    findOrAppendChild (*root, "lastusedfile").setAttribute ("fullpathname", documentFile.getFullPathName());
+
+    auto& app = findOrAppendChild (*root, "app");
+    const auto running = runningPreferencesVersion();
+
+    if (app.getStringAttribute ("version") != running)
+        versionChanged = true;
+
+    app.setAttribute ("version", running);
+
+    writeXml (*root, getPrefFile());
+}
+
+void FileLess::timerCallback()
+{
+    stopTimer();
+
+    if (auto xml = documentTree.createXml())
+        writeXml (*xml, documentFile);
+
+    writeLastUsedFileName();
+}

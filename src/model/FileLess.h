@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+/** The file-backed document store.
+
+    Holds the chase document, knows the file it belongs to, remembers that
+    file in the preferences (where the plug-ins inside the host look it up),
+    and writes the document one second after the first unsaved change.
+    Arming the write while it is already armed does nothing, so every edit of
+    that second goes out together.
+*/
+class FileLess : public juce::Timer
+{
+public:
+    FileLess();
+    ~FileLess() override;
+
+    /** The delayed write: document first, then the preferences. */
+    void timerCallback() override;
+
+    /** "Kintra" in the user's documents, created when missing. */
+    static juce::File getAppFolder();
+
+    /** "preferences/preferences.xml" in the app folder, created empty when missing. */
+    static juce::File getPrefFile();
+
+    /** "NewKintraDocument.xml" in the app folder (not created). */
+    static juce::File getNewDocumentFile();
+
+    /** Empties the document and makes the new-document file current. Earlier
+        content of that file is first moved aside under a free name, since the
+        next delayed write would otherwise replace it.
+    */
+    void createNewFile();
+
+    /** The first child of the root of that type, appended empty when missing. */
+    juce::ValueTree loadTree (juce::Identifier type);
+
+    /** Whether a document of that version can be opened (at least minVersion,
+        compared position by position on the first three numbers). */
+    bool versionSupported (juce::String version);
+
+    /** Records the current document file and the running version in the preferences. */
+    void writeLastUsedFileName();
+
+    /** Writes the root with the framework's default text format (XML declaration,
+        60-column wrap, CR LF). The framework writes through a temporary file. */
+    static bool writeXml (const juce::XmlElement& root, const juce::File& file);
+
+    juce::ValueTree documentTree;
+    juce::File documentFile;
+    bool versionChanged = false;
+    juce::String minVersion;
+
+private:
+    /** The root element of a file whose content is a chase document we accept. */
+    std::unique_ptr<juce::XmlElement> parseAcceptedDocument (const juce::File& file);
+
+    void clearDocumentAndUseNewFile();
+    static void moveAsideIfNotEmpty (const juce::File& file);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)
+};

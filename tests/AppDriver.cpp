@@ -1,0 +1,77 @@
+#include "AppDriver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+
+namespace kintra::test
+{
+juce::String runCommand (const juce::StringArray& args, int timeoutMs)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (args, juce::ChildProcess::wantStdOut))
+        return {};
+
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (timeoutMs);
+    return output;
+}
+
+juce::StringArray findWindows (const juce::String& titleRegex)
+{
+    juce::StringArray ids;
+    ids.addLines (runCommand ({ "xdotool", "search", "--onlyvisible", "--name", titleRegex }));
+    ids.removeEmptyStrings();
+    return ids;
+}
+
+void prepareDisplay()
+{
+    // The connection stays open on purpose: an X server with no clients left
+    // resets itself and forgets every atom created so far.
+    static Display* keeper = XOpenDisplay (nullptr);
+
+    if (keeper != nullptr)
+    {
+        for (const auto* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING" })
+            XInternAtom (keeper, name, False);
+
+        XSync (keeper, False);
+    }
+}
+
+bool sendCloseRequest (const juce::String& windowId)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window> (windowId.getLargeIntValue());
+    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long> (XInternAtom (display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+
+    const auto sent = XSendEvent (display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XFlush (display);
+    XCloseDisplay (display);
+    return sent;
+}
+
+juce::File artefactFolder()
+{
+    auto folder = juce::File (KINTRA_ARTEFACT_DIR);
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File saveScreenshot (const juce::String& name)
+{
+    auto file = artefactFolder().getChildFile (name + ".png");
+    runCommand ({ "import", "-window", "root", file.getFullPathName() });
+    return file;
+}
+} // namespace kintra::test

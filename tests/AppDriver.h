@@ -1,0 +1,32 @@
+#pragma once
+
+// Drives the real Kintra binary and its window under the test's X display:
+// xdotool to find and click, ImageMagick's import for screenshots, and a
+// WM_DELETE_WINDOW message for the close button (there is no window manager
+// under Xvfb to send it for us).
+
+#include <juce_core/juce_core.h>
+
+namespace kintra::test
+{
+/** Runs a command and returns its standard output, or an empty string. */
+juce::String runCommand (const juce::StringArray& args, int timeoutMs = 10000);
+
+/** Window ids whose title matches the regular expression exactly. */
+juce::StringArray findWindows (const juce::String& titleRegex);
+
+/** Creates the window-manager atoms on the display. The framework only looks
+    them up (it never creates them) when it starts, and without a window
+    manager nobody else has: call this before starting the app, or it will
+    never hear a close request. */
+void prepareDisplay();
+
+/** Asks the window to close, as the title bar's close button does. */
+bool sendCloseRequest (const juce::String& windowId);
+
+/** Saves a screenshot of the whole screen into the tests' artefact folder. */
+juce::File saveScreenshot (const juce::String& name);
+
+/** The folder (in the build tree) where screenshots are kept for a look. */
+juce::File artefactFolder();
+} // namespace kintra::test

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace kintra::test
+{
+//==============================================================================
+/** Points HOME at a new empty folder for its lifetime and removes it again.
+    The framework's special locations (documents, application data, desktop)
+    follow HOME at call time, so everything the system writes lands here.
+*/
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        if (const char* old = std::getenv ("HOME"))
+            previous = old;
+
+        // mkdtemp: tests run in parallel processes, so the name must be claimed atomically.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("kintra-home-XXXXXX").getFullPathName().toStdString();
+        if (::mkdtemp (pattern.data()) != nullptr)
+            folder = juce::File (juce::String (pattern));
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        folder.deleteRecursively();
+        if (previous.isNotEmpty())
+            ::setenv ("HOME", previous.toRawUTF8(), 1);
+    }
+
+    const juce::File& getFolder() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+    juce::String previous;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
+};
+
+inline juce::File home()
+{
+    return juce::File (juce::String (std::getenv ("HOME")));
+}
+
+inline juce::File documents()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
+//==============================================================================
+/** Runs the message loop until the condition holds or the deadline passes.
+    Returns whether the condition held.
+*/
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+/** Runs the message loop for the given time. */
+inline void pumpFor (int ms)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + ms;
+
+    while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+inline bool hasDisplay()
+{
+    return std::getenv ("DISPLAY") != nullptr;
+}
+
+/** Writes text to a file, creating its folders. */
+inline void writeFile (const juce::File& file, const juce::String& text)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text, false, false, nullptr);
+}
+} // namespace kintra::test

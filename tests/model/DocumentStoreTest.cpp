@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "model/DataIdentifiers.h"
+#include "model/DataManager.h"
+
+using namespace kintra::test;
+
+namespace
+{
+juce::File appFolder() { return documents().getChildFile ("Kintra"); }
+juce::File prefFile() { return appFolder().getChildFile ("preferences/preferences.xml"); }
+juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocument.xml"); }
+
+void writePrefsNaming (const juce::File& document, const juce::String& appVersion = "3.2.0.d")
+{
+    writeFile (prefFile(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<preferences>\r\n"
+               "  <lastusedfile fullpathname=\"" + document.getFullPathName() + "\"/>\r\n"
+               "  <app version=\"" + appVersion + "\"/>\r\n</preferences>\r\n");
+}
+
+juce::String chaseWithVersion (const juce::String& version)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kintra version=\"" + version
+         + "\"><sequences last=\"20\"/></Kintra>\n";
+}
+
+juce::Array<juce::File> keptFiles()
+{
+    return appFolder().findChildFiles (juce::File::findFiles, false, "*(kept)*");
+}
+} // namespace
+
+//==============================================================================
+TEST (DocumentStore, FirstStartCreatesFilesAndWritesASecondLater)
+{
+    DataManager store;
+
+    EXPECT_TRUE (appFolder().isDirectory());
+    EXPECT_TRUE (prefFile().existsAsFile());
+    EXPECT_TRUE (newDocFile().existsAsFile());
+    EXPECT_EQ (store.documentFile, newDocFile());
+    EXPECT_TRUE (store.versionChanged);
+    EXPECT_TRUE (store.isTimerRunning());
+    EXPECT_EQ (newDocFile().getSize(), 0);
+
+    // The preferences name the document right away.
+    EXPECT_EQ (prefFile().loadFileAsString(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<preferences>\r\n"
+               "  <lastusedfile fullpathname=\"" + newDocFile().getFullPathName() + "\"/>\r\n"
+               "  <app version=\"3.2.0.d\"/>\r\n</preferences>\r\n");
+
+    pumpFor (700);
+    EXPECT_EQ (newDocFile().getSize(), 0) << "written too early";
+
+    ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 0; }, 3000));
+    EXPECT_EQ (newDocFile().loadFileAsString(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Kintra version=\"3.2.0\"/>\r\n");
+    EXPECT_FALSE (store.isTimerRunning());
+}
+
+TEST (DocumentStore, SecondStartOfSameVersionKeepsVersionChangedFalse)
+{
+    {
+        DataManager first;
+        EXPECT_TRUE (first.versionChanged);
+    }
+    DataManager second;
+    EXPECT_FALSE (second.versionChanged);
+
+    writePrefsNaming (newDocFile(), "3.1.0.d");
+    DataManager upgraded;
+    EXPECT_TRUE (upgraded.versionChanged);
+}
+
+TEST (DocumentStore, EditsInOneSecondAreWrittenTogetherOnceAfterTheFirst)
+{
+    DataManager store;
+    ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 0; }, 3000));
+    newDocFile().deleteFile();
+
+    int writes = 0;
+    juce::Time lastSeen;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    double firstWriteAt = 0;
+
+    for (int edit = 0; edit < 3; ++edit)
+    {
+        store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 16 + edit, nullptr);
+        if (! store.isTimerRunning())
+            store.startTimer (1000);
+
+        pumpFor (200);
+    }
+
+    pumpUntil ([&]
+    {
+        if (newDocFile().existsAsFile() && newDocFile().getLastModificationTime() != lastSeen)
+        {
+            lastSeen = newDocFile().getLastModificationTime();
+            if (writes++ == 0)
+                firstWriteAt = juce::Time::getMillisecondCounterHiRes() - start;
+        }
+        return false;
+    }, 2500);
+
+    EXPECT_EQ (writes, 1);
+    EXPECT_GT (firstWriteAt, 900);
+    EXPECT_LT (firstWriteAt, 1600);
+    EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"18\""));
+}
+
+TEST (DocumentStore, VersionSupportedComparesPositionByPosition)
+{
+    DataManager store;
+
+    const std::vector<std::pair<const char*, bool>> cases {
+        { "3.0.0", true }, { "3.2.0", true }, { "3", true }, { "3.0", true },
+        { "10.0.0", true }, { "3.1.0.d", true }, { "4.0.0", true },
+        { "2.9.9", false }, { "1.0.0", false }, { "", false }, { "v3.0.0", false },
+        { "2.99.99", false }, { " 3.0.0", true },
+    };
+
+    for (const auto& [version, expected] : cases)
+        EXPECT_EQ (store.versionSupported (version), expected) << "version \"" << version << "\"";
+}
+
+TEST (DocumentStore, OpensTheLastUsedChaseDocument)
+{
+    const auto doc = documents().getChildFile ("shows/Friday.xml");
+    writeFile (doc, chaseWithVersion ("3.0.0"));
+    writePrefsNaming (doc);
+
+    DataManager store;
+    EXPECT_EQ (store.documentFile, doc);
+    EXPECT_FALSE (store.isTimerRunning());
+    EXPECT_EQ (store.documentTree.getProperty ("version").toString(), "3.2.0");
+    EXPECT_EQ (static_cast<int> (store.loadTree (DataIdentifiers::Sequences).getProperty ("last")), 20);
+}
+
+TEST (DocumentStore, RejectedLastUsedDocumentFallsBackToNewDocumentFile)
+{
+    struct Case { const char* name; std::function<void (const juce::File&)> make; };
+    const std::vector<Case> cases {
+        { "missing", [] (const juce::File&) {} },
+        { "folder", [] (const juce::File& f) { f.createDirectory(); } },
+        { "unparseable", [] (const juce::File& f) { writeFile (f, "<Kintra version=\"3.2.0\"><!-- cut"); } },
+        { "plain text", [] (const juce::File& f) { writeFile (f, "just some words"); } },
+        { "foreign root", [] (const juce::File& f) { writeFile (f, "<Other version=\"3.2.0\"/>"); } },
+        { "root in other case", [] (const juce::File& f) { writeFile (f, "<kintra version=\"3.2.0\"/>"); } },
+        { "too old", [] (const juce::File& f) { writeFile (f, chaseWithVersion ("2.9.9")); } },
+        { "no version", [] (const juce::File& f) { writeFile (f, "<Kintra/>"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        const auto doc = documents().getChildFile ("old.xml");
+        c.make (doc);
+        writePrefsNaming (doc);
+        const auto before = doc.existsAsFile() ? doc.loadFileAsString() : juce::String();
+
+        DataManager store;
+        EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName()) << c.name;
+        EXPECT_TRUE (store.isTimerRunning()) << c.name;
+        EXPECT_EQ (store.documentTree.getNumChildren(), 0) << c.name;
+        if (doc.existsAsFile())
+        {
+            EXPECT_EQ (doc.loadFileAsString(), before) << c.name << ": the rejected file is left as it was";
+        }
+        EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << c.name;
+    }
+}
+
+TEST (DocumentStore, FallbackOpensAnAcceptedNewDocumentFile)
+{
+    writeFile (newDocFile(), chaseWithVersion ("3.1.0"));
+    writePrefsNaming (documents().getChildFile ("gone.xml"));
+
+    DataManager store;
+    EXPECT_EQ (store.documentFile, newDocFile());
+    EXPECT_EQ (static_cast<int> (store.loadTree (DataIdentifiers::Sequences).getProperty ("last")), 20);
+    EXPECT_TRUE (keptFiles().isEmpty());
+}
+
+TEST (DocumentStore, RejectedNewDocumentContentIsMovedAsideNotDestroyed)
+{
+    for (const auto* content : { "<Kintra version=\"2.0.0\"><sequences last=\"40\"/></Kintra>",
+                                 "<Foreign/>", "not xml at all" })
+    {
+        TemporaryHome home;
+        writeFile (newDocFile(), content);
+
+        DataManager store;
+        ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 0
+                                            && newDocFile().loadFileAsString().contains ("3.2.0"); }, 3000));
+
+        const auto kept = keptFiles();
+        ASSERT_EQ (kept.size(), 1) << content;
+        EXPECT_EQ (kept[0].getFileName(), "NewKintraDocument (kept).xml");
+        EXPECT_EQ (kept[0].loadFileAsString(), content);
+    }
+}
+
+TEST (DocumentStore, CreateNewFileEmptiesTheDocumentAndKeepsEarlierContent)
+{
+    writeFile (newDocFile(), chaseWithVersion ("3.2.0"));
+    writePrefsNaming (newDocFile());
+
+    DataManager store;
+    ASSERT_EQ (store.documentTree.getNumChildren(), 1);
+    store.documentTree.setProperty ("extra", 1, nullptr);
+
+    store.createNewFile();
+    EXPECT_EQ (store.documentTree.getNumChildren(), 0);
+    EXPECT_EQ (store.documentTree.getProperty ("version").toString(), "3.2.0");
+    EXPECT_TRUE (store.documentTree.hasProperty ("extra"));
+    EXPECT_EQ (store.documentFile, newDocFile());
+    EXPECT_FALSE (store.isTimerRunning());
+
+    const auto kept = keptFiles();
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (kept[0].loadFileAsString(), chaseWithVersion ("3.2.0"));
+    EXPECT_TRUE (newDocFile().existsAsFile());
+
+    // A second New with an empty new-document file keeps nothing more.
+    store.createNewFile();
+    EXPECT_EQ (keptFiles().size(), 1);
+}
+
+TEST (DocumentStore, PreferencesInOtherLetterCaseAreUpdatedInPlace)
+{
+    writeFile (prefFile(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings theme=\"dark\">\n"
+               "  <LastUsedFile fullpathname=\"/nowhere.xml\" keep=\"yes\"/>\n"
+               "  <window x=\"3\"/>\n  <APP version=\"3.2.0.d\"/>\n</Settings>\n");
+
+    DataManager store;
+    EXPECT_FALSE (store.versionChanged);
+
+    const auto prefs = juce::XmlDocument::parse (prefFile());
+    ASSERT_NE (prefs, nullptr);
+    EXPECT_EQ (prefs->getTagName(), "Settings");
+    EXPECT_EQ (prefs->getStringAttribute ("theme"), "dark");
+    ASSERT_EQ (prefs->getNumChildElements(), 3);
+    EXPECT_EQ (prefs->getChildElement (0)->getTagName(), "LastUsedFile");
+    EXPECT_EQ (prefs->getChildElement (0)->getStringAttribute ("fullpathname"), newDocFile().getFullPathName());
+    EXPECT_EQ (prefs->getChildElement (0)->getStringAttribute ("keep"), "yes");
+    EXPECT_EQ (prefs->getChildElement (1)->getTagName(), "window");
+    EXPECT_EQ (prefs->getChildElement (2)->getTagName(), "APP");
+}
+
+TEST (DocumentStore, UnparseablePreferencesAreReplacedWhole)
+{
+    writeFile (prefFile(), "<preferences><lastusedfile");
+    DataManager store;
+    const auto prefs = juce::XmlDocument::parse (prefFile());
+    ASSERT_NE (prefs, nullptr);
+    EXPECT_EQ (prefs->getTagName(), "preferences");
+    EXPECT_TRUE (store.versionChanged);
+}
+
+TEST (DocumentStore, LoadTreeAppendsOnceAndReturnsTheFirst)
+{
+    DataManager store;
+    auto screens = store.loadTree (DataIdentifiers::Screens);
+    EXPECT_EQ (store.documentTree.getNumChildren(), 1);
+    store.documentTree.appendChild (juce::ValueTree (DataIdentifiers::Screens), nullptr);
+    EXPECT_EQ (store.loadTree (DataIdentifiers::Screens), screens);
+    EXPECT_EQ (store.documentTree.getNumChildren(), 2);
+}
+
+TEST (DocumentStore, LookupsLetTheLastMatchWin)
+{
+    DataManager store;
+    auto sequences = store.loadTree (DataIdentifiers::Sequences);
+
+    auto add = [] (juce::ValueTree parent, const juce::Identifier& type, const juce::var& index)
+    {
+        juce::ValueTree child (type);
+        if (! index.isVoid())
+            child.setProperty ("index", index, nullptr);
+        parent.appendChild (child, nullptr);
+        return child;
+    };
+
+    auto firstTwo = add (sequences, DataIdentifiers::Sequence, 2);
+    auto noIndex = add (sequences, DataIdentifiers::Sequence, {});
+    auto secondTwo = add (sequences, DataIdentifiers::Sequence, "2");
+    juce::ignoreUnused (firstTwo);
+
+    EXPECT_EQ (store.getSequenceTree (2), secondTwo);
+    EXPECT_EQ (store.getSequenceTree (-1), noIndex);
+    EXPECT_FALSE (store.getSequenceTree (0).isValid());
+
+    EXPECT_FALSE (store.getStepTree (secondTwo, 0).isValid()) << "no steps node";
+    EXPECT_FALSE (store.getStepTree ({}, 0).isValid());
+
+    auto steps = secondTwo.getOrCreateChildWithName (DataIdentifiers::Steps, nullptr);
+    add (steps, DataIdentifiers::Step, 0);
+    auto laterZero = add (steps, "other", 0);
+    EXPECT_EQ (store.getStepTree (secondTwo, 0), laterZero) << "any child type counts";
+}
