@@ -1,0 +1,90 @@
+#include "model/Screen.h"
+
+namespace
+{
+const juce::Identifier screenType { "screen" };
+const juce::Identifier sliceType { "slice" };
+const juce::Identifier inputRectType { "inputRect" };
+const juce::Identifier maskType { "mask" };
+const juce::Identifier pointType { "point" };
+
+juce::ValueTree pointsToTree (const juce::Identifier& type, const juce::Array<juce::Point<float>>& points)
+{
+    juce::ValueTree tree (type);
+
+    for (const auto& p : points)
+    {
+        juce::ValueTree point (pointType);
+        point.setProperty ("x", static_cast<double> (p.x), nullptr);
+        point.setProperty ("y", static_cast<double> (p.y), nullptr);
+        tree.appendChild (point, nullptr);
+    }
+
+    return tree;
+}
+
+juce::Array<juce::Point<float>> pointsFromTree (const juce::ValueTree& tree)
+{
+    juce::Array<juce::Point<float>> points;
+
+    for (const auto& point : tree)
+        points.add ({ static_cast<float> (static_cast<double> (point.getProperty ("x", 0.0))),
+                      static_cast<float> (static_cast<double> (point.getProperty ("y", 0.0))) });
+
+    return points;
+}
+} // namespace
+
+juce::ValueTree Screen::toValueTree() const
+{
+    juce::ValueTree tree (screenType);
+    tree.setProperty ("uniqueId", uniqueId, nullptr);
+    tree.setProperty ("name", name, nullptr);
+    tree.setProperty ("enabled", enabled, nullptr);
+
+    for (const auto& slice : slices)
+    {
+        juce::ValueTree sliceTree (sliceType);
+        sliceTree.setProperty ("name", slice.name, nullptr);
+        sliceTree.setProperty ("uniqueId", slice.uniqueId, nullptr);
+        sliceTree.setProperty ("enabled", slice.enabled, nullptr);
+
+        auto inputRect = pointsToTree (inputRectType, slice.inputRect);
+        inputRect.setProperty ("orientation", static_cast<double> (slice.inputOrientation), nullptr);
+        sliceTree.appendChild (inputRect, nullptr);
+        sliceTree.appendChild (pointsToTree (maskType, slice.mask), nullptr);
+
+        tree.appendChild (sliceTree, nullptr);
+    }
+
+    return tree;
+}
+
+Screen Screen::fromValueTree (juce::ValueTree tree)
+{
+    Screen screen;
+    screen.uniqueId = static_cast<juce::int64> (tree.getProperty ("uniqueId", 0));
+    screen.name = tree.getProperty ("name").toString();
+    screen.enabled = static_cast<bool> (tree.getProperty ("enabled", false));
+
+    for (const auto& child : tree)
+    {
+        Slice slice;
+        slice.name = child.getProperty ("name").toString();
+        slice.uniqueId = static_cast<juce::int64> (child.getProperty ("uniqueId", 0));
+        slice.enabled = static_cast<bool> (child.getProperty ("enabled", false));
+
+        if (auto inputRect = child.getChildWithName (inputRectType); inputRect.isValid())
+        {
+            slice.inputOrientation = static_cast<float> (static_cast<double> (inputRect.getProperty ("orientation", 0.0)));
+            slice.inputRect = pointsFromTree (inputRect);
+        }
+
+        if (auto mask = child.getChildWithName (maskType); mask.isValid())
+            slice.mask = pointsFromTree (mask);
+
+        screen.slices.add (slice);
+    }
+
+    return screen;
+}
