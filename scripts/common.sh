@@ -4,6 +4,8 @@ set -euo pipefail
 
 KINTRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KINTRA_BUILD="${KINTRA_BUILD:-$KINTRA_ROOT/build}"
+# Several checkouts side by side share one compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$KINTRA_ROOT")}"
 
 KINTRA_PACKAGES=(
     cmake ninja-build g++ pkg-config
