@@ -15,3 +15,5 @@ if(KINTRA_RESOURCE_FILES)
 else()
     add_library(kintra_resources INTERFACE)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PluginArchives.cmake)

@@ -1,0 +1,178 @@
+#include "host/PluginInstaller.h"
+
+#include "host/Trash.h"
+
+#include <PluginArchives.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+PluginInstaller::Prompt& customPrompt()
+{
+    static PluginInstaller::Prompt prompt;
+    return prompt;
+}
+
+int showDialog (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
+{
+    juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
+
+    for (int i = 0; i < buttons.size(); ++i)
+        window.addButton (buttons[i], i + 1);
+
+    // 0 is what a window closed without a button returns.
+    return window.runModalLoop() - 1;
+}
+
+/** The "Can't update plugins" question. */
+int ask (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
+{
+    if (auto& prompt = customPrompt())
+        return prompt (title, message, buttons);
+
+    return showDialog (title, message, buttons);
+}
+
+/** One attempt at every entry; entries moved away before are passed over. */
+bool moveAllToTrash (const juce::File& folder, const juce::StringArray& names)
+{
+    bool allMoved = true;
+
+    for (const auto& name : names)
+    {
+        const auto entry = folder.getChildFile (name);
+
+        // A dangling link counts as an entry too: it would block the unpacking.
+        if ((entry.exists() || entry.isSymbolicLink()) && ! Trash::moveToTrash (entry))
+            allMoved = false;
+    }
+
+    return allMoved;
+}
+} // namespace
+
+//==============================================================================
+juce::StringArray PluginInstaller::getPluginNames()
+{
+    return { "FFGLKintra", "FFGLQuelto", "FFGLDravik", "FFGLVostrel", "FFGLMembra", "FFGLPruvel" };
+}
+
+void PluginInstaller::installAtStart (bool versionChanged)
+{
+    const auto names = getPluginNames();
+
+    for (const auto hostVersion : { 7, 6 })
+    {
+        if (! versionChanged)
+        {
+            addMissingPlugins (hostVersion, names);
+            continue;
+        }
+
+        if (! getHostFolder (hostVersion).isDirectory())
+            continue;
+
+        juce::StringArray bundles;
+
+        for (const auto& name : names)
+            bundles.add (name + ".bundle");
+
+        const auto effects = getEffectsFolder (hostVersion);
+
+        if (deleteFiles (effects, bundles))
+            installPlugins (hostVersion, effects, true);
+        else
+            addMissingPlugins (hostVersion, names); // puts back what earlier passes moved away
+    }
+}
+
+//==============================================================================
+void PluginInstaller::addMissingPlugins (int hostVersion, juce::StringArray names)
+{
+    if (! getHostFolder (hostVersion).isDirectory())
+        return;
+
+    const auto effects = getEffectsFolder (hostVersion);
+    juce::StringArray present;
+
+    for (const auto& entry : effects.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        present.add (entry.getFileNameWithoutExtension());
+
+    for (const auto& name : names)
+    {
+        if (! present.contains (name))
+        {
+            installPlugins (hostVersion, effects, false);
+            return;
+        }
+    }
+}
+
+void PluginInstaller::installPlugins (int hostVersion, juce::File target, bool overwrite)
+{
+    const void* data = nullptr;
+    size_t size = 0;
+
+    if (hostVersion == 6)
+    {
+        data = PluginArchives::Plugins6_zip;
+        size = static_cast<size_t> (PluginArchives::Plugins6_zipSize);
+    }
+    else if (hostVersion == 7)
+    {
+        data = PluginArchives::Plugins7_zip;
+        size = static_cast<size_t> (PluginArchives::Plugins7_zipSize);
+    }
+    else
+    {
+        return;
+    }
+
+    juce::ZipFile archive (new juce::MemoryInputStream (data, size, false), true);
+    archive.uncompressTo (target, overwrite);
+}
+
+bool PluginInstaller::deleteFiles (juce::File folder, juce::StringArray names)
+{
+    if (names.isEmpty())
+        return true;
+
+    // The host holds its plug-ins while it runs. A move that can never succeed
+    // (a folder we may not write) must not keep the user in this loop, so the
+    // second button gives up on this host.
+    while (! moveAllToTrash (folder, names))
+    {
+        const auto answer = ask ("Can't update plugins",
+                                 "This usually happens when Resolume is running, so please close Resolume and hit OK",
+                                 { "OK", "Continue without updating" });
+
+        if (answer != 0)
+            return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+void PluginInstaller::setPrompt (Prompt prompt)
+{
+    customPrompt() = std::move (prompt);
+}
+
+juce::File PluginInstaller::getHostFolder (int hostVersion)
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+
+    if (hostVersion == 7)
+        return documents.getChildFile ("Resolume Arena");
+
+    if (hostVersion == 6)
+        return documents.getChildFile ("Resolume Arena 6");
+
+    return documents;
+}
+
+juce::File PluginInstaller::getEffectsFolder (int hostVersion)
+{
+    return getHostFolder (hostVersion).getChildFile ("Extra Effects");
+}
