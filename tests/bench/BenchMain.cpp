@@ -2,8 +2,12 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "TestSupport.h"
+
 int main (int argc, char** argv)
 {
+    // The controller opens and writes documents under HOME: never the real one.
+    kintra::test::TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
 
     benchmark::Initialize (&argc, argv);
