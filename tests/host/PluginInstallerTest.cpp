@@ -353,14 +353,29 @@ TEST_F (PluginInstallerTest, OverwriteDecidesWhetherExistingFilesAreReplaced)
 }
 
 //==============================================================================
-TEST_F (PluginInstallerTest, UnmovableBundleAsksUntilTheUserGivesUp)
+namespace
 {
-    ScopedFolderPermissions permissions;
-    if (! ScopedFolderPermissions::bind())
-        GTEST_SKIP() << "folder permissions cannot bind this process";
+/** Host 7 holds six old bundles, and folder permissions bind this process. */
+class LockedPluginsTest : public PluginInstallerTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginInstallerTest::SetUp();
 
-    for (const auto& name : PluginInstaller::getPluginNames())
-        makeOldBundle (7, name);
+        if (! ScopedFolderPermissions::bind())
+            GTEST_SKIP() << "folder permissions cannot bind this process";
+
+        for (const auto& name : PluginInstaller::getPluginNames())
+            makeOldBundle (7, name);
+    }
+
+    ScopedFolderPermissions permissions;
+};
+} // namespace
+
+TEST_F (LockedPluginsTest, UnmovableBundleAsksUntilTheUserGivesUp)
+{
 
     setMode (effects (7), 0555);
     const auto before = snapshot (effects (7));
@@ -385,14 +400,8 @@ TEST_F (PluginInstallerTest, UnmovableBundleAsksUntilTheUserGivesUp)
     EXPECT_EQ (homeTrash().getChildFile ("info").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
-TEST_F (PluginInstallerTest, OkRetriesAndSucceedsOnceTheHostLetsGo)
+TEST_F (LockedPluginsTest, OkRetriesAndSucceedsOnceTheHostLetsGo)
 {
-    ScopedFolderPermissions permissions;
-    if (! ScopedFolderPermissions::bind())
-        GTEST_SKIP() << "folder permissions cannot bind this process";
-
-    for (const auto& name : PluginInstaller::getPluginNames())
-        makeOldBundle (7, name);
     hostFolder (6).createDirectory();
 
     setMode (effects (7), 0555);
@@ -410,14 +419,8 @@ TEST_F (PluginInstallerTest, OkRetriesAndSucceedsOnceTheHostLetsGo)
     EXPECT_EQ (topLevel (effects (6)), withBundle (host6Bundles));
 }
 
-TEST_F (PluginInstallerTest, GivingUpAfterAPartialPassPutsBackWhatWasMoved)
+TEST_F (LockedPluginsTest, GivingUpAfterAPartialPassPutsBackWhatWasMoved)
 {
-    ScopedFolderPermissions permissions;
-    if (! ScopedFolderPermissions::bind())
-        GTEST_SKIP() << "folder permissions cannot bind this process";
-
-    for (const auto& name : PluginInstaller::getPluginNames())
-        makeOldBundle (7, name);
 
     // A folder can only move to another parent when it may itself be written
     // (its ".." changes): this one bundle stays while the others go.
