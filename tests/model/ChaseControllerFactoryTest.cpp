@@ -11,17 +11,6 @@ namespace
 using Steps = std::vector<std::string>;
 using Log = std::vector<std::string>;
 
-GridPattern pattern (int grain, std::function<void (GridPattern&)> change = {})
-{
-    GridPattern p;
-    p.grain = grain;
-
-    if (change)
-        change (p);
-
-    return p;
-}
-
 void addScreen (ChaseController& c, const juce::Array<Slice>& slices)
 {
     Screen screen;
