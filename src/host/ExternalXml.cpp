@@ -93,7 +93,9 @@ private:
     {
         if (startsWith ("<!--"))      return skipPast (4, "-->");
         if (startsWith ("<![CDATA[")) return skipPast (9, "]]>");
-        if (startsWith ("<?"))        return skipPast (2, "?>");
+        // Inside an element the parser loops for ever on a processing
+        // instruction followed by text, so they are allowed only before it.
+        if (startsWith ("<?"))        return depth == 0 && ! documentElementSeen && skipPast (2, "?>");
         if (p[1] == '!')              return false; // a DTD or another declaration
 
         if (p[1] == '/')

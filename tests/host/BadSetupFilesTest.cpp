@@ -143,6 +143,13 @@ TEST (BadSetupFiles, DtdsAreNeverExpanded)
     expectDefaults (target(), "external entity");
 }
 
+TEST (BadSetupFiles, ProcessingInstructionInsideAnElement)
+{
+    // Found by fuzzing: the framework's parser loops for ever on this.
+    writeFile (target(), "<?xml version=\"1.0\"?>" + oneScreen + "<?xml version=\"1.0\"?>=\"0\"></screens></ScreenSetup>");
+    expectDefaults (target(), "a processing instruction followed by text");
+}
+
 TEST (BadSetupFiles, HugeFiles)
 {
     // Beyond the size limit the file is not even read.
@@ -197,6 +204,8 @@ TEST (ExternalXml, SafetyCheckRefusesWhatTheParserMisreads)
         { "<a/>", true },
         { "<?xml version=\"1.0\"?>\n<!-- c --><a b='1' c = \"2\"><b/>text &amp; &#x41; &#65; &unknown;<![CDATA[<<&]]></a> trailing <junk", true },
         { "<a><!-- <b> --></a>", true },
+        { "<?pi?><!-- --><?pi?><a/>", true },
+        { "<a><?pi?>text</a>", false },
         { "<a b=\"<c>\"></a>", true },
         { "<!DOCTYPE a><a/>", false },
         { "<a><!ELEMENT x></a>", false },
