@@ -1,5 +1,7 @@
 #include "toolkit/FlatButtonLookAndFeel.h"
 
+#include "toolkit/PlatformFonts.h"
+
 void FlatButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool, bool)
 {
     if (! button.isConnectedOnRight())
@@ -14,5 +16,5 @@ void FlatButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Butto
 
 juce::Font FlatButtonLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return { "Verdana", juce::jmin (0.6f * (float) buttonHeight, 15.0f), juce::Font::bold };
+    return PlatformFonts::verdana (juce::jmin (0.6f * (float) buttonHeight, 15.0f), juce::Font::bold);
 }
