@@ -17,13 +17,24 @@ namespace kintra::test
     some (properties for atoms nobody created). Ignore them as the app does. */
 void ignoreXErrors();
 
-class ModalDriver
+class ModalDriver : private juce::Timer
 {
 public:
-    ModalDriver() { ignoreXErrors(); }
+    /** A click that never arrives would leave a test waiting in its modal loop
+        for ever: after this long, every modal dialog is ended with this result. */
+    static constexpr int giveUpMs = 20000;
+    static constexpr int gaveUp = -99;
 
-    ~ModalDriver()
+    ModalDriver()
     {
+        ignoreXErrors();
+        startTimer (giveUpMs);
+    }
+
+    ~ModalDriver() override
+    {
+        stopTimer();
+
         for (auto* process : clickers)
             process->waitForProcessToFinish (5000);
     }
@@ -95,6 +106,13 @@ public:
 
 private:
     juce::OwnedArray<juce::ChildProcess> clickers;
+
+    void timerCallback() override
+    {
+        for (int i = 0; i < 10; ++i)
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState (gaveUp);
+    }
 
     void start (const juce::StringArray& args)
     {
