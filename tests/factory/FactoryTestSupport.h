@@ -1,17 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "factory/SliceGrid.h"
 
 namespace kintra::test
 {
-inline juce::Array<juce::Point<float>> points (std::initializer_list<juce::Point<float>> list)
-{
-    return juce::Array<juce::Point<float>> (list);
-}
-
 /** A slice whose input rectangle (and so its extent) is the given rectangle;
     its centre is the rectangle's centre. */
 inline Slice rectSlice (juce::int64 id, float x, float y, float w, float h)
@@ -27,6 +24,18 @@ inline Slice rectSlice (juce::int64 id, float x, float y, float w, float h)
 inline Slice sliceAt (juce::int64 id, float cx, float cy)
 {
     return rectSlice (id, cx - 2.0f, cy - 2.0f, 4.0f, 4.0f);
+}
+
+/** A pattern of that grain, with whatever else the change sets. */
+inline GridPattern pattern (int grain, std::function<void (GridPattern&)> change = {})
+{
+    GridPattern p;
+    p.grain = grain;
+
+    if (change)
+        change (p);
+
+    return p;
 }
 
 /** Steps written as letters, one string per step: id 1 is "A", 2 is "B"... */
