@@ -1,38 +1,12 @@
 #include "host/PluginInstaller.h"
 
 #include "host/Trash.h"
+#include "toolkit/DialogManager.h"
 
 #include <PluginArchives.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-PluginInstaller::Prompt& customPrompt()
-{
-    static PluginInstaller::Prompt prompt;
-    return prompt;
-}
-
-int showDialog (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
-{
-    juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
-
-    for (int i = 0; i < buttons.size(); ++i)
-        window.addButton (buttons[i], i + 1);
-
-    // 0 is what a window closed without a button returns.
-    return window.runModalLoop() - 1;
-}
-
-/** The "Can't update plugins" question. */
-int ask (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
-{
-    if (auto& prompt = customPrompt())
-        return prompt (title, message, buttons);
-
-    return showDialog (title, message, buttons);
-}
-
 /** One attempt at every entry; entries moved away before are passed over. */
 bool moveAllToTrash (const juce::File& folder, const juce::StringArray& names)
 {
@@ -142,11 +116,13 @@ bool PluginInstaller::deleteFiles (juce::File folder, juce::StringArray names)
     // second button gives up on this host.
     while (! moveAllToTrash (folder, names))
     {
-        const auto answer = ask ("Can't update plugins",
-                                 "This usually happens when Resolume is running, so please close Resolume and hit OK",
-                                 { "OK", "Continue without updating" });
+        const auto pressed = DialogManager::getInstance()->show (
+            "Can't update plugins",
+            "This usually happens when Resolume is running, so please close Resolume and hit OK",
+            { "OK", "Continue without updating" });
 
-        if (answer != 0)
+        // Only "OK" tries again; -1 (the same question already on screen) gives up too.
+        if (pressed != 0)
             return false;
     }
 
@@ -154,11 +130,6 @@ bool PluginInstaller::deleteFiles (juce::File folder, juce::StringArray names)
 }
 
 //==============================================================================
-void PluginInstaller::setPrompt (Prompt prompt)
-{
-    customPrompt() = std::move (prompt);
-}
-
 juce::File PluginInstaller::getHostFolder (int hostVersion)
 {
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);

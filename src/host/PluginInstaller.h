@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-
 /** Copies the FFGL effect plug-ins that Kintra carries as zip archives (one
     per host version) into the "Extra Effects" folder of each installed host.
     The plug-ins are separate products that read the chase document inside
@@ -42,15 +40,6 @@ public:
     static bool deleteFiles (juce::File folder, juce::StringArray names);
 
     //==============================================================================
-    /** Shows a modal question and returns the index of the button pressed. */
-    using Prompt = std::function<int (const juce::String& title,
-                                      const juce::String& message,
-                                      const juce::StringArray& buttons)>;
-
-    /** Replaces the dialog that deleteFiles shows; an empty function brings the
-        real dialog back. For tests that answer without a window. */
-    static void setPrompt (Prompt prompt);
-
     /** The host's folder in the user's documents: "Resolume Arena 6" for 6,
         "Resolume Arena" for 7. */
     static juce::File getHostFolder (int hostVersion);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "host/HostFileSupport.h"
 #include "host/PluginInstaller.h"
+#include "toolkit/DialogManager.h"
 
 #include <PluginArchives.h>
 
@@ -48,8 +49,8 @@ protected:
     {
         ::unsetenv ("XDG_DATA_HOME");
 
-        PluginInstaller::setPrompt ([this] (const juce::String& title, const juce::String& message,
-                                            const juce::StringArray& buttons)
+        DialogManager::getInstance()->setTestResponder ([this] (const juce::String& title, const juce::String& message,
+                                                                const juce::StringArray& buttons)
         {
             questions.push_back ({ title, message, buttons });
 
@@ -67,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        PluginInstaller::setPrompt ({});
+        DialogManager::getInstance()->setTestResponder (nullptr);
     }
 
     static juce::File hostFolder (int version)
