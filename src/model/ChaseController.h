@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "achievements/AchievementManager.h"
+#include "host/OutputSetupWatcher.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
 #include "model/StepSlices.h"
@@ -40,6 +41,19 @@ public:
     void runFactory();
 
     //==============================================================================
+    /** Imports the slice source when the document has no screens yet (asking
+        the user when there are several), then arms the setup watcher, puts the
+        cursor on the first step and has every view rebuild. */
+    void loadSettings();
+
+    /** The watcher's callback: takes over the host's current setup when it is
+        the same file as before or shares a screen with the document. */
+    void handleSetupChange();
+
+    /** Answers the source chooser instead of the dialog when set (tests only). */
+    std::function<int (bool withMaverick)> sourceChooserHook;
+
+    //==============================================================================
     juce::Array<Screen> getScreens();
     juce::Array<Slice> getAllSlices (bool);
     juce::Point<int> getResolution();
@@ -55,6 +69,7 @@ public:
 
 private:
     juce::UndoManager undoManager;
+    OutputSetupWatcher outputSetupWatcher;
 
 public:
     /** The slice last clicked in the preview; none until the first click. */
@@ -69,7 +84,12 @@ public:
 
 private:
     void notify (void (UpdateableComponent::*operation)());
+    void trigger (const Achievement& entry);
     void moveStepCursorTo (int step);
+
+    int askForSource (bool withMaverick);
+    void importHost (int hostVersion);
+    void importMaverick();
 
     friend struct ChaseControllerTestAccess;
 
