@@ -256,11 +256,6 @@ void ChaseController::skipToNextStep()
     }
 }
 
-void ChaseController::runFactory()
-{
-    notify (&UpdateableComponent::updateSequence);
-}
-
 //==============================================================================
 juce::Array<Screen> ChaseController::getScreens()
 {

@@ -4,6 +4,8 @@
 
 #include "achievements/AchievementManager.h"
 #include "host/OutputSetupWatcher.h"
+#include "factory/GridPattern.h"
+#include "factory/SliceGrid.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
 #include "model/StepSlices.h"
@@ -39,6 +41,25 @@ public:
     /** Generates the current sequence's steps when the factory is active; always
         tells the views the sequence may have changed. */
     void runFactory();
+
+    /** Recalculates the grid over the visible slices and regenerates the current
+        sequence's steps with its stored pattern. Notifies no view itself. */
+    void recalculateGrid();
+
+    /** Loads the current sequence's stored borders into the grid (or recalculates
+        the grid when it has none) and returns copies of them. */
+    SliceGrid::Borders getCurrentGridBorders();
+
+    /** Uses the given borders (empty lists: automatic ones), regenerates the
+        steps and tells the views. */
+    void setGridBorders (juce::Array<int> xBorders, juce::Array<int> yBorders);
+
+    /** The current sequence's stored pattern, or the defaults. */
+    GridPattern getCurrentGridPattern();
+
+    /** Stores the grid and the pattern in the current sequence and replaces its
+        steps with the generated ones. */
+    void setGridPattern (GridPattern pattern);
 
     //==============================================================================
     /** Imports the slice source when the document has no screens yet (asking
@@ -78,6 +99,7 @@ public:
 
 private:
     juce::int64 startTimeMs = 0;
+    SliceGrid sliceGrid;
 
 public:
     bool factoryActive = false;

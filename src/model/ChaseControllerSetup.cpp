@@ -120,6 +120,8 @@ void ChaseController::loadSettings()
     currentStep = 0;
     setCurrentStep (getStep (0, 0));
 
+    sliceGrid.setBorders ({}, {});
+
     notify (&UpdateableComponent::updateStage);
     runFactory();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ inline Slice rectSlice (juce::int64 id, float x, float y, float w, float h)
 inline Slice sliceAt (juce::int64 id, float cx, float cy)
 {
     return rectSlice (id, cx - 2.0f, cy - 2.0f, 4.0f, 4.0f);
+}
+
+/** A pattern of that grain, with whatever else the change sets. */
+inline GridPattern pattern (int grain, std::function<void (GridPattern&)> change = {})
+{
+    GridPattern p;
+    p.grain = grain;
+
+    if (change)
+        change (p);
+
+    return p;
 }
 
 /** Steps written as letters, one string per step: id 1 is "A", 2 is "B"... */

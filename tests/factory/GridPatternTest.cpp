@@ -24,17 +24,6 @@ void makeRow (SliceGrid& grid, int numColumns)
 
     grid.recalculate (slices);
 }
-
-GridPattern pattern (int grain, std::function<void (GridPattern&)> change = {})
-{
-    GridPattern p;
-    p.grain = grain;
-
-    if (change)
-        change (p);
-
-    return p;
-}
 } // namespace
 
 //==============================================================================
