@@ -15,6 +15,9 @@ KINTRA_PACKAGES=(
     fonts-dejavu-core
 )
 
+# Only scripts/fuzz needs these: clang with libFuzzer and its sanitizers.
+KINTRA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 kintra_install() {
     local missing=()
     for pkg in "${KINTRA_PACKAGES[@]}" "$@"; do

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Reading XML that other applications wrote (the host's output setup).
+
+    Such files are read, never trusted: a file the host is writing at this
+    moment, a hand-edited one or a stray binary must give the caller's
+    defaults, never a crash, a hang or a huge allocation. Elements are found by
+    tag without regard to letter case, attributes by their exact name, and
+    numbers are read the way the C library reads them.
+*/
+class ExternalXml
+{
+public:
+    ExternalXml() = delete;
+
+    /** Files larger than this are not read at all. A setup of 10,000 slices
+        with full warping is about 65 MB. */
+    static constexpr juce::int64 maxFileSize = 128 * 1024 * 1024;
+
+    /** Elements nested deeper than this make a document unreadable. */
+    static constexpr int maxDepth = 512;
+
+    //==============================================================================
+    /** Parses a file with the framework's XML parser; nullptr when the file is
+        missing, a folder, too large, unsafe to parse or not parseable. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+
+    /** Parses text; nullptr when it is unsafe to parse or not parseable. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+    /** True when the framework's parser can be given this text without risk:
+        no DTD (its entity expansion recurses without bound), nesting within
+        maxDepth, and markup plain enough that the parser reads it as this
+        check does. Real host files always pass. */
+    static bool isSafeToParse (const juce::String& text);
+
+    //==============================================================================
+    static bool hasTag (const juce::XmlElement& element, juce::StringRef tag);
+
+    /** The first child whose tag matches, or nullptr. */
+    static juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag);
+
+    /** Follows a chain of first children, e.g. { "points", "v" }; nullptr at
+        the first missing link. */
+    static juce::XmlElement* firstChildPath (const juce::XmlElement* parent,
+                                             std::initializer_list<const char*> tags);
+
+    //==============================================================================
+    /** Integers as atoi and atoll read them: leading blanks, a sign, then the
+        leading digits; 0 when the text does not start with a number. The
+        attribute readers give `whenMissing` when the attribute is absent or
+        its number does not fit the type (where the C library is undefined). */
+    static int getIntAttribute (const juce::XmlElement& element, juce::StringRef name, int whenMissing);
+    static juce::int64 getInt64Attribute (const juce::XmlElement& element, juce::StringRef name, juce::int64 whenMissing);
+
+    /** A floating-point value read by juce::CharacterFunctions::readDoubleValue
+        and stored as float. "nan", infinities and values beyond the range of
+        a float give `whenMissing`; -0 reads as 0. */
+    static float getFloatAttribute (const juce::XmlElement& element, juce::StringRef name, float whenMissing);
+};
