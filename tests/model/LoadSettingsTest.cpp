@@ -52,10 +52,10 @@ const std::vector<std::string> rebuilt { "V:step", "V:stage", "V:sequence" };
 TEST (LoadSettingsSources, EveryRowOfTheSourceTable)
 {
     struct Row { bool host6, host7, maverick; int chooserCalls; bool offeredMaverick; juce::int64 importedScreen; };
-    // The chooser answers 1 (host 7) whenever it is asked.
+    // The chooser answers host 7 when its folder is there, else host 6.
     const Row rows[] {
         { true, true, false, 1, false, 77 },  { true, true, true, 1, true, 77 },
-        { true, false, false, 0, false, 66 }, { true, false, true, 1, true, 77 },
+        { true, false, false, 0, false, 66 }, { true, false, true, 1, true, 66 },
         { false, true, false, 0, false, 77 }, { false, true, true, 1, true, 77 },
         { false, false, true, 0, false, -1 }, { false, false, false, 0, false, 0 },
     };
@@ -71,7 +71,7 @@ TEST (LoadSettingsSources, EveryRowOfTheSourceTable)
         {
             ++chooser.calls;
             chooser.offeredMaverick = withMaverick;
-            return 1;
+            return row.host7 ? 1 : 0;
         };
 
         controller.loadSettings();
@@ -194,6 +194,8 @@ TEST_F (LoadSettingsFixture, DocumentWithScreensImportsNothingAndIsWrittenASecon
 TEST_F (LoadSettingsFixture, RealHostFolderWithPresetPointer)
 {
     const juce::File realworld (KINTRA_REALWORLD_DIR);
+    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
+    hostSettingsFile (7).getParentDirectory().createDirectory();
     ASSERT_TRUE (realworld.getChildFile ("arena7_2faces_polygons_contours.xml")
                      .copyFileTo (presetFile (7, "2 Faces")));
     ASSERT_TRUE (realworld.getChildFile ("arena7_prefs_preset_pointer_no_screens.xml")
