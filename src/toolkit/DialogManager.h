@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DialogComponent;
+
+//==============================================================================
+/** The one process-wide object through which the system shows its message
+    dialogs: it styles every dialog with its three colours and never stacks a
+    second dialog for the message already on screen.
+*/
+class DialogManager
+{
+public:
+    /** The instance, made on first use and deleted at process exit. */
+    static DialogManager* getInstance();
+
+    /** Gives the dialog the manager's colours: background, accent (the title,
+        at saturation 0.75, and the message's scroll-bar thumb) and text. */
+    void applyColours (DialogComponent&);
+
+    /** Shows a modal dialog with the title, the message and one button per
+        text, and returns only when a button was pressed, with that button's
+        index in the list.
+
+        A request whose message equals that of the dialog this manager opened
+        last, while that dialog is still open, returns -1 at once; so does an
+        empty message while no dialog is open. An empty button list gets an
+        "Ok" button, since nothing else could close the dialog.
+    */
+    int show (juce::String title, juce::String message, juce::StringArray buttons);
+
+    //==============================================================================
+    /** Test hook: answers a dialog instead of the user. */
+    using Responder = std::function<int (const juce::String& title, const juce::String& message,
+                                         const juce::StringArray& buttons)>;
+
+    /** Test hook. While a responder is set, show() builds no window: it calls
+        the responder (with the same guard on the current message) and returns
+        what the responder returns as the index of the pressed button. Pass an
+        empty function to show real dialogs again. */
+    void setTestResponder (Responder responder);
+
+    //==============================================================================
+    juce::Colour backgroundColour { 0xff19abff };
+    juce::Colour accentColour { 0xffff9200 };
+    juce::Colour textColour { juce::Colours::whitesmoke };
+
+    /** The message of the dialog show() opened last while it is open, else empty. */
+    juce::String currentMessage;
+
+private:
+    Responder testResponder;
+
+    int runDialog (const juce::String& title, const juce::String& message, const juce::StringArray& buttons);
+};
