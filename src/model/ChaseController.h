@@ -71,9 +71,6 @@ public:
         the same file as before or shares a screen with the document. */
     void handleSetupChange();
 
-    /** Answers the source chooser instead of the dialog when set (tests only). */
-    std::function<int (bool withMaverick)> sourceChooserHook;
-
     //==============================================================================
     juce::Array<Screen> getScreens();
     juce::Array<Slice> getAllSlices (bool);
@@ -109,7 +106,6 @@ private:
     void trigger (const Achievement& entry);
     void moveStepCursorTo (int step);
 
-    int askForSource (bool withMaverick);
     void importHost (int hostVersion);
     void importMaverick();
 

@@ -7,7 +7,6 @@
 #include "host/MaverickShowReader.h"
 #include "host/ResVersionResolver.h"
 #include "model/DataIdentifiers.h"
-#include "toolkit/DialogManager.h"
 #include "toolkit/VersionSelectorComponent.h"
 
 namespace
@@ -35,17 +34,6 @@ bool hostPresent (int hostVersion)
 } // namespace
 
 //==============================================================================
-int ChaseController::askForSource (bool withMaverick)
-{
-    if (sourceChooserHook != nullptr)
-        return sourceChooserHook (withMaverick);
-
-    DialogManager::getInstance();
-    VersionSelectorComponent chooser (withMaverick);
-    DialogManager::getInstance()->applyColours (chooser);
-    return chooser.runModalLoop();
-}
-
 void ChaseController::importHost (int hostVersion)
 {
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
@@ -99,7 +87,7 @@ void ChaseController::loadSettings()
         int choice = -1;
 
         if (sourcesPresent > 1)
-            choice = askForSource (maverick);
+            choice = VersionSelectorComponent::ask (maverick);
         else
             choice = host6 ? 0 : (host7 ? 1 : 2);
 

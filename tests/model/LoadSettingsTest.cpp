@@ -18,12 +18,12 @@ struct LoadSettingsFixture : ::testing::Test
 {
     void answerChooserWith (int result)
     {
-        controller.sourceChooserHook = [this, result] (bool withMaverick)
+        answer = std::make_unique<ScopedChooserAnswer> ([this, result] (bool withMaverick)
         {
             ++chooser.calls;
             chooser.offeredMaverick = withMaverick;
             return result;
-        };
+        });
     }
 
     juce::ValueTree screensNode() { return controller.dataManager.loadTree (DataIdentifiers::Screens); }
@@ -33,6 +33,7 @@ struct LoadSettingsFixture : ::testing::Test
     ChaseController controller;
     RecordingView view { log, "V" };
     ChooserLog chooser;
+    std::unique_ptr<ScopedChooserAnswer> answer;
 };
 
 void layOut (bool host6, bool host7, bool maverick)
@@ -67,12 +68,12 @@ TEST (LoadSettingsSources, EveryRowOfTheSourceTable)
 
         ChaseController controller;
         ChooserLog chooser;
-        controller.sourceChooserHook = [&] (bool withMaverick)
+        ScopedChooserAnswer answer ([&] (bool withMaverick)
         {
             ++chooser.calls;
             chooser.offeredMaverick = withMaverick;
             return row.host7 ? 1 : 0;
-        };
+        });
 
         controller.loadSettings();
         const auto screens = controller.getScreens();
@@ -106,7 +107,7 @@ TEST_F (LoadSettingsFixture, ChooserResultSelectsTheSource)
         std::vector<std::string> own;
         RecordingView v { own, "V" };
         fresh.addListener (&v);
-        fresh.sourceChooserHook = [&] (bool) { return c.result; };
+        ScopedChooserAnswer chooserAnswer ([&] (bool) { return c.result; });
 
         fresh.loadSettings();
         const auto screens = fresh.getScreens();

@@ -4,6 +4,7 @@
 // under the test's own HOME.
 
 #include "TestSupport.h"
+#include "toolkit/VersionSelectorComponent.h"
 
 #include <vector>
 
@@ -91,6 +92,17 @@ inline juce::String showXml (const std::vector<std::tuple<juce::String, juce::St
     xml << " </assets>\n</Show>\n";
     return xml;
 }
+
+/** Answers the host chooser for its lifetime instead of the user. */
+struct ScopedChooserAnswer
+{
+    explicit ScopedChooserAnswer (VersionSelectorComponent::Responder responder)
+    {
+        VersionSelectorComponent::setTestResponder (std::move (responder));
+    }
+
+    ~ScopedChooserAnswer() { VersionSelectorComponent::setTestResponder ({}); }
+};
 
 inline juce::File showFile()
 {

@@ -172,7 +172,7 @@ TEST_F (Takeover, HalfWrittenSetupWaitsUntilItParses)
 TEST_F (Takeover, SetupWithoutScreensIsTakenOverAndImportsAfresh)
 {
     int asked = 0;
-    controller.sourceChooserHook = [&] (bool) { ++asked; return -1; };
+    ScopedChooserAnswer answer ([&] (bool) { ++asked; return -1; });
     rewrite (hostSettingsFile (7), setupXml ({}));
 
     ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
