@@ -93,4 +93,15 @@ inline void writeFile (const juce::File& file, const juce::String& text)
     file.getParentDirectory().createDirectory();
     file.replaceWithText (text, false, false, nullptr);
 }
+
+/** A point list written inline: juce::Array cannot take nested braces. */
+inline juce::Array<juce::Point<float>> points (std::initializer_list<juce::Point<float>> list)
+{
+    juce::Array<juce::Point<float>> result;
+
+    for (const auto& p : list)
+        result.add (p);
+
+    return result;
+}
 } // namespace kintra::test

@@ -4,15 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "factory/SliceGrid.h"
 
 namespace kintra::test
 {
-inline juce::Array<juce::Point<float>> points (std::initializer_list<juce::Point<float>> list)
-{
-    return juce::Array<juce::Point<float>> (list);
-}
-
 /** A slice whose input rectangle (and so its extent) is the given rectangle;
     its centre is the rectangle's centre. */
 inline Slice rectSlice (juce::int64 id, float x, float y, float w, float h)

@@ -8,17 +8,8 @@ using namespace kintra::test;
 
 namespace
 {
+using kintra::test::points;
 using Points = juce::Array<juce::Point<float>>;
-
-Points points (std::initializer_list<juce::Point<float>> list)
-{
-    Points result;
-
-    for (const auto& p : list)
-        result.add (p);
-
-    return result;
-}
 
 juce::File setupFile() { return home().getChildFile ("setup.xml"); }
 

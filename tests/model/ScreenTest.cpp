@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "model/Screen.h"
 
 namespace
 {
+using kintra::test::points;
 using Points = juce::Array<juce::Point<float>>;
-
-Points points (std::initializer_list<juce::Point<float>> list)
-{
-    Points result;
-
-    for (const auto& p : list)
-        result.add (p);
-
-    return result;
-}
 
 Slice makeSlice (const juce::String& name, juce::int64 uniqueId, bool enabled)
 {
