@@ -11,19 +11,24 @@
 
 namespace kintra::test
 {
-/** The framework ignores X errors only in a standalone application; in this
-    test process Xlib's default handler would end the process on the first
-    one, and without a window manager the framework's window setup raises
-    some (properties for atoms nobody created). Ignore them as the app does. */
-void ignoreXErrors();
-
-class ModalDriver
+class ModalDriver : private juce::Timer
 {
 public:
-    ModalDriver() { ignoreXErrors(); }
+    /** A click that never arrives would leave a test waiting in its modal loop
+        for ever: after this long, every modal dialog is ended with this result. */
+    static constexpr int giveUpMs = 20000;
+    static constexpr int gaveUp = -99;
 
-    ~ModalDriver()
+    ModalDriver()
     {
+        ignoreXErrors();
+        startTimer (giveUpMs);
+    }
+
+    ~ModalDriver() override
+    {
+        stopTimer();
+
         for (auto* process : clickers)
             process->waitForProcessToFinish (5000);
     }
@@ -95,6 +100,13 @@ public:
 
 private:
     juce::OwnedArray<juce::ChildProcess> clickers;
+
+    void timerCallback() override
+    {
+        for (int i = 0; i < 10; ++i)
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState (gaveUp);
+    }
 
     void start (const juce::StringArray& args)
     {

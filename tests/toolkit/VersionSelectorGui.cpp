@@ -107,13 +107,12 @@ TEST_F (VersionSelectorGui, ChooserHasTheManagersColours)
 TEST_F (VersionSelectorGui, PictureShowsAWhiteVeilUnderThePointerAndABlackOneWhilePressed)
 {
     float normal = 0, over = 0, pressed = 0;
-    // A point on the dark tile of the picture, away from the figure.
-    const juce::Point<int> onTile { 0, 0 };
 
     ModalDriver::after (400, [&] {
         auto* chooser = ModalDriver::modal<VersionSelectorComponent>();
         ASSERT_NE (chooser, nullptr);
         auto& picture = *chooser->imageButtons[1];
+        // A point on the dark tile of the picture, away from the figure.
         const auto tile = juce::Point<int> (picture.getWidth() / 2 - 35, picture.getHeight() / 2 - 40);
         normal = brightnessAt (picture, tile);
         driver.moveTo (picture);
@@ -135,7 +134,6 @@ TEST_F (VersionSelectorGui, PictureShowsAWhiteVeilUnderThePointerAndABlackOneWhi
     EXPECT_GT (over, normal + 0.02f);
     EXPECT_GE (pressed, 0.0f);
     EXPECT_LT (pressed, normal - 0.005f);
-    juce::ignoreUnused (onTile);
 }
 
 TEST_F (VersionSelectorGui, TestResponderAnswersWithoutAWindow)
