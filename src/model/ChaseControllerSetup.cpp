@@ -4,6 +4,7 @@
 
 #include "achievements/Achievements.h"
 #include "host/AdvancedOutputReader.h"
+#include "host/ExternalXml.h"
 #include "host/MaverickShowReader.h"
 #include "host/ResVersionResolver.h"
 #include "model/DataIdentifiers.h"
@@ -125,7 +126,7 @@ void ChaseController::handleSetupChange()
     // The host writes its setup while we poll: a file caught half-written does
     // not parse. Taking it over would empty the screens and lose the user's
     // hidden screens, so wait for the next tick, which sees it complete.
-    if (newFile.existsAsFile() && juce::XmlDocument::parse (newFile) == nullptr)
+    if (newFile.existsAsFile() && ExternalXml::parse (newFile) == nullptr)
         return;
 
     if (! newFile.getFullPathName().equalsIgnoreCase (oldPath))
