@@ -15,6 +15,7 @@ void FoldableComponent::setContent (FoldableContent* newContent)
 {
     viewport.setViewedComponent (newContent, true);
     content = newContent;
+    laidOutContentHeight = -1;
 
     if (content != nullptr)
         content->onResized = [this] { sizeChanged(); };
@@ -27,8 +28,10 @@ void FoldableComponent::sizeChanged()
     if (content == nullptr)
         return;
 
+    // The content reports its resize after the fact, so its height before the
+    // change is the one this panel last laid out.
     const auto oldPosition = viewport.getViewPositionY();
-    const auto oldContentHeight = content->getHeight();
+    const auto oldContentHeight = laidOutContentHeight >= 0 ? laidOutContentHeight : content->getHeight();
     const auto oldViewportHeight = viewport.getHeight();
 
     if (! hasMaximumSize)
@@ -58,6 +61,7 @@ void FoldableComponent::sizeChanged()
         ? juce::jmax (0, juce::roundToInt ((double) newRange * oldPosition / oldRange))
         : 0;
 
+    laidOutContentHeight = content->getHeight();
     viewport.setViewPosition (juce::jmax (0, content->getWidth() - viewport.getWidth()), newPosition);
 }
 

@@ -51,6 +51,7 @@ private:
     bool hasMaximumSize { false };
     int maximumWidth { 0 };
     int maximumHeight { 0 };
+    int laidOutContentHeight { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FoldableComponent)
 };
