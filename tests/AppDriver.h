@@ -18,7 +18,9 @@ juce::StringArray findWindows (const juce::String& titleRegex);
 /** Creates the window-manager atoms on the display. The framework only looks
     them up (it never creates them) when it starts, and without a window
     manager nobody else has: call this before starting the app, or it will
-    never hear a close request. */
+    never hear a close request. A test that opens windows in its own process
+    calls it before the first one; without an error handler of a standalone
+    app, a window property naming a missing atom ends the process. */
 void prepareDisplay();
 
 /** Asks the window to close, as the title bar's close button does. */

@@ -10,10 +10,9 @@ MainContentComponent::MainContentComponent()
 
     setSize (area.getWidth() * 3 / 4, area.getHeight() * 3 / 4);
 
-    // The cursor reset of a real start arms the write; until the editing views
-    // exist, arm it here so the document and preferences go out a second later.
-    if (! dataManager.isTimerRunning())
-        dataManager.startTimer (1000);
+    // Puts the cursor on the first step, which also arms the write of the
+    // document and the preferences a second later.
+    controller->setCurrentStep (controller->getStep (0, 0));
 }
 
 MainContentComponent::~MainContentComponent() = default;

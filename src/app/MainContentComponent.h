@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "model/DataManager.h"
+#include "model/ChaseController.h"
 
-/** The main window's content. For now it owns the document store, so that a
+/** The main window's content. For now it owns the chase controller, so that a
     start opens the chase document and writes it a second later. */
 class MainContentComponent : public juce::Component
 {
@@ -14,10 +14,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    DataManager& getDataManager() noexcept { return dataManager; }
+    ChaseController& getController() noexcept { return *controller; }
 
 private:
-    DataManager dataManager;
+    std::unique_ptr<ChaseController> controller { std::make_unique<ChaseController>() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Reading and writing the achievements file.
+
+    The file is the user's, shared by every chase document, and may have been
+    edited by hand: anything in it that is not ours to change is kept as it
+    stands. Numbers are read the C way (leading decimal digits, 0 otherwise).
+*/
+namespace AchievementsFile
+{
+/** The file's root element, or nullptr when it cannot be parsed. */
+std::unique_ptr<juce::XmlElement> read (const juce::File& file);
+
+/** Writes the tree in the framework's default text format (XML declaration,
+    60-column wrap, CR LF), through a temporary file that replaces the old one. */
+bool write (const juce::XmlElement& root, const juce::File& file);
+
+/** The element's "id" read as an int. */
+int readId (const juce::XmlElement& element);
+
+/** An attribute read as a leading decimal int: white space, a sign, digits.
+    Anything else, or nothing, reads 0; values beyond int saturate. */
+int readLeadingInt (const juce::String& text) noexcept;
+} // namespace AchievementsFile

@@ -1,0 +1,101 @@
+#include "host/MaverickShowReader.h"
+
+#include <cstdlib>
+
+namespace
+{
+juce::XmlElement* firstChild (const juce::XmlElement* parent, const juce::String& tag)
+{
+    if (parent == nullptr)
+        return nullptr;
+
+    for (auto* child : parent->getChildIterator())
+        if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (tag))
+            return child;
+
+    return nullptr;
+}
+
+juce::String textOf (const juce::XmlElement* element)
+{
+    return element != nullptr ? element->getAllSubText() : juce::String();
+}
+
+double readDouble (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    return juce::CharacterFunctions::readDoubleValue (p);
+}
+
+Slice sliceFromAsset (const juce::XmlElement& asset)
+{
+    Slice slice;
+    slice.name = textOf (firstChild (&asset, "displayName"));
+    slice.uniqueId = std::atoll (textOf (firstChild (&asset, "uid")).toRawUTF8());
+
+    const auto* position = firstChild (&asset, "position");
+    const auto x = static_cast<float> (readDouble (textOf (firstChild (position, "x"))));
+    const auto z = static_cast<float> (readDouble (textOf (firstChild (position, "z"))));
+
+    // Maverick's stage is seen from the front: its x runs the other way.
+    const float cx = x * -100.0f;
+    const float cz = z * 100.0f;
+    using P = juce::Point<float>;
+    slice.inputRect.add (P { cx - 25.0f, cz - 25.0f }, P { cx + 25.0f, cz - 25.0f },
+                         P { cx + 25.0f, cz + 25.0f }, P { cx - 25.0f, cz + 25.0f });
+    return slice;
+}
+} // namespace
+
+juce::File MaverickShowReader::getShowFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Maverick/show.xml ");
+}
+
+bool MaverickShowReader::isPresent()
+{
+    return getShowFile().existsAsFile();
+}
+
+MaverickShowReader::Result MaverickShowReader::read (const juce::File& showFile)
+{
+    Result result;
+    result.screen.uniqueId = -1;
+    result.screen.name = "Unity";
+    result.screen.enabled = true;
+
+    const auto root = juce::XmlDocument::parse (showFile);
+
+    if (root == nullptr)
+        return result;
+
+    result.parsed = true;
+
+    if (const auto* assets = firstChild (root.get(), "assets"))
+        for (auto* child : assets->getChildIterator())
+            if (! child->isTextElement() && child->getTagName().equalsIgnoreCase ("ControllableAsset"))
+                result.screen.slices.add (sliceFromAsset (*child));
+
+    // Bounding box by hand: the framework's rectangle union ignores empty
+    // (zero-size) rectangles, which single points are.
+    bool any = false;
+    juce::Point<float> min, max;
+
+    for (const auto& slice : result.screen.slices)
+        for (const auto& p : slice.inputRect)
+        {
+            min = any ? juce::Point<float> (juce::jmin (min.x, p.x), juce::jmin (min.y, p.y)) : p;
+            max = any ? juce::Point<float> (juce::jmax (max.x, p.x), juce::jmax (max.y, p.y)) : p;
+            any = true;
+        }
+
+    if (! any)
+        return result;
+
+    for (auto& slice : result.screen.slices)
+        for (auto& p : slice.inputRect)
+            p -= min;
+
+    result.size = { static_cast<int> (max.x - min.x), static_cast<int> (max.y - min.y) };
+    return result;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include "achievements/AchievementManager.h"
+#include "factory/GridPattern.h"
+#include "factory/SliceGrid.h"
+#include "model/DataManager.h"
+#include "model/Screen.h"
+#include "model/StepSlices.h"
+#include "model/UpdateableComponent.h"
+
+#include <optional>
+
+/** The one controller of the chase document: it owns the document store and
+    the objects that serve it, holds the cursor, and tells the registered
+    views what changed. It has no user interface of its own. */
+class ChaseController
+{
+public:
+    ChaseController();
+    ~ChaseController();
+
+    //==============================================================================
+    /** Sets the view's controller and appends it; a view registered twice hears everything twice. */
+    void addListener (UpdateableComponent* view);
+
+    //==============================================================================
+    StepSlices getStep (int sequence, int step);
+    void setCurrentStep (StepSlices ids);
+    void setStep (int sequence, int step, StepSlices ids);
+    juce::ValueTree createSequence (int sequence, int step);
+    void setLastStep (int last);
+    int getLastStepIndex();
+    int getLastSequenceIndex();
+    void save();
+    void skipToSequence (int sequence);
+    void skipToNextStep();
+
+    /** Generates the current sequence's steps when the factory is active; always
+        tells the views the sequence may have changed. */
+    void runFactory();
+
+    /** Recalculates the grid over the visible slices and regenerates the current
+        sequence's steps with its stored pattern. Notifies no view itself. */
+    void recalculateGrid();
+
+    /** Loads the current sequence's stored borders into the grid (or recalculates
+        the grid when it has none) and returns copies of them. */
+    SliceGrid::Borders getCurrentGridBorders();
+
+    /** Uses the given borders (empty lists: automatic ones), regenerates the
+        steps and tells the views. */
+    void setGridBorders (juce::Array<int> xBorders, juce::Array<int> yBorders);
+
+    /** The current sequence's stored pattern, or the defaults. */
+    GridPattern getCurrentGridPattern();
+
+    /** Stores the grid and the pattern in the current sequence and replaces its
+        steps with the generated ones. */
+    void setGridPattern (GridPattern pattern);
+
+    //==============================================================================
+    juce::Array<Screen> getScreens();
+    juce::Array<Slice> getAllSlices (bool);
+    juce::Point<int> getResolution();
+    void sliceToggled (juce::int64 uniqueId, bool enabled, bool countAchievement);
+
+    //==============================================================================
+    // Every counted event goes through here; views count through their controller.
+    AchievementManager achievementManager;
+    DataManager dataManager;
+    int currentSequence = 0;
+    int currentStep = 0;
+    juce::Array<UpdateableComponent*> listeners;
+
+private:
+    juce::UndoManager undoManager;
+
+public:
+    /** The slice last clicked in the preview; none until the first click. */
+    std::optional<juce::int64> lastClickedSliceId;
+    int totalSliceCount = 0;
+
+private:
+    juce::int64 startTimeMs = 0;
+    SliceGrid sliceGrid;
+
+public:
+    bool factoryActive = false;
+
+private:
+    void notify (void (UpdateableComponent::*operation)());
+    void moveStepCursorTo (int step);
+
+    friend struct ChaseControllerTestAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChaseController)
+};

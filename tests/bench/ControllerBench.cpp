@@ -1,0 +1,60 @@
+// One edit as the preview makes it: setCurrentStep, which writes the step,
+// prunes the whole document in save() and notifies the views.
+#include <benchmark/benchmark.h>
+
+#include "model/ChaseController.h"
+#include "model/DataIdentifiers.h"
+
+namespace
+{
+void fillDocument (ChaseController& controller, int sequences, int steps, int ids)
+{
+    auto sequencesNode = controller.dataManager.loadTree (DataIdentifiers::Sequences);
+
+    for (int s = 0; s < sequences; ++s)
+    {
+        auto sequence = controller.createSequence (s, steps - 1);
+        auto stepsNode = sequence.getChildWithName (DataIdentifiers::Steps);
+
+        for (int st = 0; st < steps; ++st)
+        {
+            juce::ValueTree step (DataIdentifiers::Step);
+            step.setProperty ("index", st, nullptr);
+
+            for (int i = 0; i < ids; ++i)
+            {
+                juce::ValueTree slice ("slice");
+                slice.setProperty ("uniqueId", juce::int64 (1000000 + s * 7919 + st * 31 + i), nullptr);
+                step.appendChild (slice, nullptr);
+            }
+
+            stepsNode.appendChild (step, nullptr);
+        }
+    }
+
+    juce::ignoreUnused (sequencesNode);
+}
+
+void setCurrentStepWithSave (benchmark::State& state)
+{
+    ChaseController controller;
+    fillDocument (controller, static_cast<int> (state.range (0)), 256, 20);
+
+    StepSlices ids;
+    for (int i = 0; i < 20; ++i)
+        ids.add (juce::int64 (42 + i));
+
+    controller.currentSequence = static_cast<int> (state.range (0)) / 2;
+    controller.currentStep = 128;
+
+    for (auto _ : state)
+    {
+        controller.setCurrentStep (ids);
+        benchmark::ClobberMemory();
+    }
+
+    state.counters["sequences"] = static_cast<double> (state.range (0));
+}
+} // namespace
+
+BENCHMARK (setCurrentStepWithSave)->Arg (16)->Arg (128)->Arg (512)->Unit (benchmark::kMillisecond);
