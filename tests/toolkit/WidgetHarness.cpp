@@ -197,9 +197,9 @@ juce::Point<int> centreOnScreen (const juce::Component& c)
     return onScreen (c, c.getLocalBounds().getCentre());
 }
 
-juce::File saveWindowShot (const juce::Component& window, const juce::String& name)
+juce::File saveWindowShot (const juce::Component& window, const juce::String& name, int settleMs)
 {
-    pumpFor (150);
+    pumpFor (settleMs);
     const auto area = window.getScreenBounds();
     auto file = artefactFolder().getChildFile (name + ".png");
     runCommand ({ "import", "-window", "root", "-crop",

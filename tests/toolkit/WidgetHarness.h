@@ -69,5 +69,5 @@ juce::Point<int> onScreen (const juce::Component& c, juce::Point<int> local);
 juce::Point<int> centreOnScreen (const juce::Component& c);
 
 /** Saves a screenshot of the window's area of the screen as an artefact. */
-juce::File saveWindowShot (const juce::Component& window, const juce::String& name);
+juce::File saveWindowShot (const juce::Component& window, const juce::String& name, int settleMs = 150);
 } // namespace kintra::test

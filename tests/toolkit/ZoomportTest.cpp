@@ -20,17 +20,22 @@ protected:
         zoomport.onZoomChanged = [this] (float s) { reported.add (s); };
     }
 
-    void wheel (float deltaY)
+    juce::MouseEvent event()
+    {
+        const auto& source = juce::Desktop::getInstance().getMainMouseSource();
+        return { source, {}, {}, juce::MouseInputSource::defaultPressure,
+                 juce::MouseInputSource::defaultOrientation,
+                 juce::MouseInputSource::defaultRotation, 0.0f, 0.0f,
+                 &zoomport, &zoomport, juce::Time::getCurrentTime(), {},
+                 juce::Time::getCurrentTime(), 1, false };
+    }
+
+    void wheel (float deltaY, float deltaX = 0.0f)
     {
         juce::MouseWheelDetails details {};
+        details.deltaX = deltaX;
         details.deltaY = deltaY;
-        const auto& source = juce::Desktop::getInstance().getMainMouseSource();
-        const juce::MouseEvent e (source, {}, {}, juce::MouseInputSource::defaultPressure,
-                                  juce::MouseInputSource::defaultOrientation,
-                                  juce::MouseInputSource::defaultRotation, 0.0f, 0.0f,
-                                  &zoomport, &zoomport, juce::Time::getCurrentTime(), {},
-                                  juce::Time::getCurrentTime(), 1, false);
-        zoomport.mouseWheelMove (e, details);
+        zoomport.mouseWheelMove (event(), details);
     }
 
     ZoomportComponent zoomport;
@@ -49,15 +54,27 @@ TEST_F (ZoomportTest, ContentIsFittedAndCentredWhenSet)
 
 TEST_F (ZoomportTest, WheelFactorIsClampedToHalfAndOneAndAHalf)
 {
-    struct Case { float delta; float factor; };
+    struct Case { float delta; float sideways; float factor; };
 
-    for (auto c : { Case { 2.0f, 1.5f }, Case { -2.0f, 0.5f }, Case { 0.2f, 1.2f }, Case { -0.3f, 0.7f } })
+    for (auto c : { Case { 2.0f, 0.0f, 1.5f }, Case { -2.0f, 0.0f, 0.5f }, Case { 0.2f, 0.0f, 1.2f },
+                    Case { -0.3f, 0.0f, 0.7f }, Case { 0.0f, 1.0f, 1.0f } })
     {
         zoomport.resetView (1.0f);
         const auto before = zoomport.getScale();
-        wheel (c.delta);
+        wheel (c.delta, c.sideways);
         EXPECT_NEAR (zoomport.getScale() / before, c.factor, 1e-5) << "delta " << c.delta;
     }
+}
+
+// Linux has no trackpad magnification event; the handler stays for the
+// platforms that send one, and takes the factor as it comes.
+TEST_F (ZoomportTest, PinchZoomsByTheUnclampedFactor)
+{
+    zoomport.mouseMagnify (event(), 3.0f);
+    EXPECT_FLOAT_EQ (zoomport.getScale(), 3.0f);
+    zoomport.mouseMagnify (event(), 0.1f);
+    EXPECT_FLOAT_EQ (zoomport.getScale(), 0.3f);
+    EXPECT_EQ (canvas->zoomSteps, 2);
 }
 
 TEST_F (ZoomportTest, StepBeyondMaximumScaleIsRefusedWhole)
