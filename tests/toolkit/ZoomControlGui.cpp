@@ -20,7 +20,7 @@ public:
     int clicks = 0;
 };
 
-class ZoomControlGui : public ::testing::Test
+class ZoomControlGui : public ::testing::Test, protected CanvasInZoomport
 {
 protected:
     void SetUp() override
@@ -30,9 +30,7 @@ protected:
 
         window.background = Colors::Primary::darkest;
         window.addAndMakeVisible (zoomport);
-        zoomport.setBounds (window.getLocalBounds());
-        canvas = makeCanvas (first, second);
-        zoomport.setContent (canvas);
+        showCanvas (window.getLocalBounds());
         window.addKeyListener (&zoomport);
 
         control = std::make_unique<ZoomControlComponent> (&zoomport);
@@ -70,10 +68,6 @@ protected:
     }
 
     HarnessWindow window { 800, 500 };
-    ZoomportComponent zoomport;
-    RecordingCanvas* canvas = nullptr;
-    Block* first = nullptr;
-    Block* second = nullptr;
     std::unique_ptr<ZoomControlComponent> control;
 };
 } // namespace

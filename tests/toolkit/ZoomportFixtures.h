@@ -75,6 +75,22 @@ inline RecordingCanvas* makeCanvas (Block*& first, Block*& second)
     return canvas;
 }
 
+/** A zoom port showing the canvas of makeCanvas. */
+struct CanvasInZoomport
+{
+    void showCanvas (juce::Rectangle<int> bounds)
+    {
+        zoomport.setBounds (bounds);
+        canvas = makeCanvas (first, second);
+        zoomport.setContent (canvas);
+    }
+
+    ZoomportComponent zoomport;
+    RecordingCanvas* canvas = nullptr;
+    Block* first = nullptr;
+    Block* second = nullptr;
+};
+
 inline float translationX (const juce::Component& c) { return c.getTransform().getTranslationX(); }
 inline float translationY (const juce::Component& c) { return c.getTransform().getTranslationY(); }
 } // namespace kintra::test

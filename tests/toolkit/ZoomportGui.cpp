@@ -12,7 +12,7 @@ using namespace kintra::test;
 
 namespace
 {
-class ZoomportGui : public ::testing::Test
+class ZoomportGui : public ::testing::Test, protected CanvasInZoomport
 {
 protected:
     void SetUp() override
@@ -21,9 +21,7 @@ protected:
             GTEST_SKIP() << "needs a display";
 
         window.addAndMakeVisible (zoomport);
-        zoomport.setBounds (window.getLocalBounds());
-        canvas = makeCanvas (first, second);
-        zoomport.setContent (canvas);
+        showCanvas (window.getLocalBounds());
         zoomport.addMouseActionFollower (&follower);
         zoomport.onZoomChanged = [this] (float s) { reported.add (s); };
         window.addKeyListener (&zoomport);
@@ -48,10 +46,6 @@ protected:
     }
 
     HarnessWindow window { 800, 500 };
-    ZoomportComponent zoomport;
-    RecordingCanvas* canvas = nullptr;
-    Block* first = nullptr;
-    Block* second = nullptr;
     RecordingFollower follower;
     juce::Array<float> reported;
 };
@@ -310,8 +304,15 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (hasKeyboardFocus (false) ? juce::Colours::orange : juce::Colours::grey); }
 };
 
+struct KeyOutcome
+{
+    juce::Array<juce::KeyPress> reachedWindow;
+    juce::Point<int> viewPosition;
+};
+
+/** Focuses a row inside a scrolling viewport and presses the navigation keys. */
 template <typename ViewportType>
-juce::Array<juce::KeyPress> keysReachingTheWindow()
+KeyOutcome pressNavigationKeys()
 {
     HarnessWindow window { 400, 200 };
     ViewportType viewport;
@@ -324,13 +325,15 @@ juce::Array<juce::KeyPress> keysReachingTheWindow()
     if (! window.open())
         return {};
 
-    if (! giveFocusTo (row))
-        return {};
-
     for (auto* key : { "Down", "Right", "Page_Down", "Up", "Left" })
-        input::key (key);
+    {
+        if (! giveFocusTo (row))
+            return {};
 
-    return window.keysReceived;
+        input::key (key);
+    }
+
+    return { window.keysReceived, viewport.getViewPosition() };
 }
 } // namespace
 
@@ -339,17 +342,21 @@ TEST (NoKeyViewportGui, ArrowAndPageKeysPassThroughToTheWindow)
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display";
 
-    const auto passed = keysReachingTheWindow<NoKeyViewport>();
-    ASSERT_EQ (passed.size(), 5) << "the row must have had the focus";
-    EXPECT_EQ (passed[0].getKeyCode(), juce::KeyPress::downKey);
-    EXPECT_EQ (passed[2].getKeyCode(), juce::KeyPress::pageDownKey);
+    const auto outcome = pressNavigationKeys<NoKeyViewport>();
+    ASSERT_EQ (outcome.reachedWindow.size(), 5) << "the row must have had the focus";
+    EXPECT_EQ (outcome.reachedWindow[0].getKeyCode(), juce::KeyPress::downKey);
+    EXPECT_EQ (outcome.reachedWindow[2].getKeyCode(), juce::KeyPress::pageDownKey);
+    EXPECT_EQ (outcome.viewPosition, juce::Point<int>());
 }
 
-// The control case: the framework's own viewport swallows them.
-TEST (NoKeyViewportGui, TheFrameworksViewportWouldSwallowThem)
+// The control case: the framework's own viewport scrolls with these keys and
+// keeps them.
+TEST (NoKeyViewportGui, TheFrameworksViewportWouldUseThem)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display";
 
-    EXPECT_TRUE (keysReachingTheWindow<juce::Viewport>().isEmpty());
+    const auto outcome = pressNavigationKeys<juce::Viewport>();
+    EXPECT_NE (outcome.viewPosition, juce::Point<int>());
+    EXPECT_LT (outcome.reachedWindow.size(), 5);
 }

@@ -9,14 +9,12 @@ using namespace kintra::test;
 
 namespace
 {
-class ZoomportTest : public ::testing::Test
+class ZoomportTest : public ::testing::Test, protected CanvasInZoomport
 {
 protected:
     void SetUp() override
     {
-        zoomport.setBounds (0, 0, 800, 500);
-        canvas = makeCanvas (first, second);
-        zoomport.setContent (canvas);
+        showCanvas ({ 0, 0, 800, 500 });
         zoomport.onZoomChanged = [this] (float s) { reported.add (s); };
     }
 
@@ -38,10 +36,6 @@ protected:
         zoomport.mouseWheelMove (event(), details);
     }
 
-    ZoomportComponent zoomport;
-    RecordingCanvas* canvas = nullptr;
-    Block* first = nullptr;
-    Block* second = nullptr;
     juce::Array<float> reported;
 };
 } // namespace
