@@ -11,7 +11,7 @@ HarnessWindow::HarnessWindow (int width, int height)
     // Before the first window: the framework only looks the window-manager
     // atoms up, and without a window manager nobody has made them yet.
     if (hasDisplay())
-        prepareWindowManagerAtoms();
+        prepareDisplay();
 
     setWantsKeyboardFocus (true);
     setBounds (screenX, screenY, width, height);

@@ -9,10 +9,6 @@
 
 namespace kintra::test
 {
-/** Creates every window-manager atom that the framework looks up without
-    creating when it first opens the display. */
-void prepareWindowManagerAtoms();
-
 //==============================================================================
 /** A top-level window at a fixed screen position that takes the keyboard
     focus and records the keys that reach it, the way the main window's
