@@ -42,6 +42,11 @@ void prepareDisplay()
     }
 }
 
+void ignoreXErrors()
+{
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+}
+
 bool sendCloseRequest (const juce::String& windowId)
 {
     auto* display = XOpenDisplay (nullptr);

@@ -23,6 +23,12 @@ juce::StringArray findWindows (const juce::String& titleRegex);
     app, a window property naming a missing atom ends the process. */
 void prepareDisplay();
 
+/** The framework ignores X errors only in a standalone application; in this
+    test process Xlib's default handler would end the process on the first
+    one, and without a window manager the framework's window setup raises
+    some (properties for atoms nobody created). Ignore them as the app does. */
+void ignoreXErrors();
+
 /** Asks the window to close, as the title bar's close button does. */
 bool sendCloseRequest (const juce::String& windowId);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "AppDriver.h"
 #include "TestSupport.h"
 
 namespace
@@ -33,6 +34,13 @@ int main (int argc, char** argv)
     // Even the JUCE initialisation must not see the real HOME.
     kintra::test::TemporaryHome processHome;
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // Windows opened by tests need what a window manager would provide.
+    if (kintra::test::hasDisplay())
+    {
+        kintra::test::ignoreXErrors();
+        kintra::test::prepareDisplay();
+    }
 
     ::testing::UnitTest::GetInstance()->listeners().Append (new FreshHomeListener());
     return RUN_ALL_TESTS();

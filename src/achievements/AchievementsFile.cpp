@@ -1,96 +1,11 @@
 #include "achievements/AchievementsFile.h"
 
-#include <cstring>
+#include "host/ExternalXml.h"
+
 #include <limits>
 
 namespace
 {
-// The file holds two levels; the framework's parser recurses once per level and
-// runs out of stack somewhere below a hundred thousand, so a hand-edited or
-// damaged file nested that deep is treated as unreadable instead.
-constexpr int maxNesting = 256;
-
-bool startsWith (const char* text, const char* end, const char* prefix) noexcept
-{
-    for (; *prefix != 0; ++text, ++prefix)
-        if (text >= end || *text != *prefix)
-            return false;
-
-    return true;
-}
-
-const char* skipPast (const char* text, const char* end, const char* terminator) noexcept
-{
-    for (; text < end; ++text)
-        if (startsWith (text, end, terminator))
-            return text + std::strlen (terminator);
-
-    return end;
-}
-
-/** The end of a tag, honouring quoted attribute values; sets selfClosing for "/>". */
-const char* skipTag (const char* text, const char* end, bool& selfClosing) noexcept
-{
-    char quote = 0;
-    char previous = 0;
-
-    for (; text < end; previous = *text, ++text)
-    {
-        if (quote != 0)
-        {
-            if (*text == quote)
-                quote = 0;
-        }
-        else if (*text == '"' || *text == '\'')
-        {
-            quote = *text;
-        }
-        else if (*text == '>')
-        {
-            selfClosing = (previous == '/');
-            return text + 1;
-        }
-    }
-
-    return end;
-}
-
-bool nestsTooDeep (const juce::MemoryBlock& content) noexcept
-{
-    auto* text = static_cast<const char*> (content.getData());
-    auto* end = text + content.getSize();
-    int depth = 0;
-
-    while (text < end)
-    {
-        if (*text != '<')
-            ++text;
-        else if (startsWith (text, end, "<!--"))
-            text = skipPast (text, end, "-->");
-        else if (startsWith (text, end, "<![CDATA["))
-            text = skipPast (text, end, "]]>");
-        else if (startsWith (text, end, "<?"))
-            text = skipPast (text, end, "?>");
-        else if (startsWith (text, end, "<!"))
-            text = skipPast (text, end, ">");
-        else if (startsWith (text, end, "</"))
-        {
-            text = skipPast (text, end, ">");
-            --depth;
-        }
-        else
-        {
-            bool selfClosing = false;
-            text = skipTag (text, end, selfClosing);
-
-            if (! selfClosing && ++depth > maxNesting)
-                return true;
-        }
-    }
-
-    return false;
-}
-
 bool isCWhiteSpace (juce::juce_wchar c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -101,13 +16,12 @@ namespace AchievementsFile
 {
 std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 {
-    juce::MemoryBlock content;
-
-    if (! file.existsAsFile() || ! file.loadFileAsData (content) || nestsTooDeep (content))
+    // A hand-edited or damaged file must never take the app down: the guarded
+    // parse refuses what would crash or hang the framework's parser.
+    if (! file.existsAsFile())
         return nullptr;
 
-    // Decoded as the framework decodes a file: UTF-8, or UTF-16 after a byte-order mark.
-    return juce::XmlDocument::parse (juce::String::createStringFromData (content.getData(), (int) content.getSize()));
+    return ExternalXml::parse (file.loadFileAsString());
 }
 
 bool write (const juce::XmlElement& root, const juce::File& file)

@@ -10,9 +10,10 @@ MainContentComponent::MainContentComponent()
 
     setSize (area.getWidth() * 3 / 4, area.getHeight() * 3 / 4);
 
-    // Puts the cursor on the first step, which also arms the write of the
-    // document and the preferences a second later.
-    controller->setCurrentStep (controller->getStep (0, 0));
+    // Imports the host's setup when the document has none yet (the chooser may
+    // come up here, before the window shows), then puts the cursor on the
+    // first step, which arms the write of the document a second later.
+    controller->loadSettings();
 }
 
 MainContentComponent::~MainContentComponent() = default;

@@ -414,3 +414,13 @@ float ExternalXml::getFloatAttribute (const juce::XmlElement& element, juce::Str
 
     return readCFloat (element.getStringAttribute (name)).value_or (whenMissing);
 }
+
+std::optional<juce::int64> ExternalXml::readInt64 (const juce::String& text)
+{
+    return readCInteger (text, std::numeric_limits<juce::int64>::min(), std::numeric_limits<juce::int64>::max());
+}
+
+std::optional<float> ExternalXml::readFloat (const juce::String& text)
+{
+    return readCFloat (text);
+}

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 
 /** Reading XML that other applications wrote (the host's output setup).
 
@@ -61,4 +62,9 @@ public:
         and stored as float. "nan", infinities and values beyond the range of
         a float give `whenMissing`; -0 reads as 0. */
     static float getFloatAttribute (const juce::XmlElement& element, juce::StringRef name, float whenMissing);
+
+    /** The same readings of a piece of text (an element's content); nothing
+        when the number does not fit its type or is not finite. */
+    static std::optional<juce::int64> readInt64 (const juce::String& text);
+    static std::optional<float> readFloat (const juce::String& text);
 };

@@ -1,19 +1,12 @@
 #include "host/MaverickShowReader.h"
 
-#include <cstdlib>
+#include "host/ExternalXml.h"
 
 namespace
 {
-juce::XmlElement* firstChild (const juce::XmlElement* parent, const juce::String& tag)
+juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag)
 {
-    if (parent == nullptr)
-        return nullptr;
-
-    for (auto* child : parent->getChildIterator())
-        if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (tag))
-            return child;
-
-    return nullptr;
+    return ExternalXml::firstChild (parent, tag);
 }
 
 juce::String textOf (const juce::XmlElement* element)
@@ -21,21 +14,15 @@ juce::String textOf (const juce::XmlElement* element)
     return element != nullptr ? element->getAllSubText() : juce::String();
 }
 
-double readDouble (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    return juce::CharacterFunctions::readDoubleValue (p);
-}
-
 Slice sliceFromAsset (const juce::XmlElement& asset)
 {
     Slice slice;
     slice.name = textOf (firstChild (&asset, "displayName"));
-    slice.uniqueId = std::atoll (textOf (firstChild (&asset, "uid")).toRawUTF8());
+    slice.uniqueId = ExternalXml::readInt64 (textOf (firstChild (&asset, "uid"))).value_or (0);
 
     const auto* position = firstChild (&asset, "position");
-    const auto x = static_cast<float> (readDouble (textOf (firstChild (position, "x"))));
-    const auto z = static_cast<float> (readDouble (textOf (firstChild (position, "z"))));
+    const auto x = ExternalXml::readFloat (textOf (firstChild (position, "x"))).value_or (0.0f);
+    const auto z = ExternalXml::readFloat (textOf (firstChild (position, "z"))).value_or (0.0f);
 
     // Maverick's stage is seen from the front: its x runs the other way.
     const float cx = x * -100.0f;
@@ -64,7 +51,7 @@ MaverickShowReader::Result MaverickShowReader::read (const juce::File& showFile)
     result.screen.name = "Unity";
     result.screen.enabled = true;
 
-    const auto root = juce::XmlDocument::parse (showFile);
+    const auto root = ExternalXml::parse (showFile);
 
     if (root == nullptr)
         return result;
@@ -73,7 +60,7 @@ MaverickShowReader::Result MaverickShowReader::read (const juce::File& showFile)
 
     if (const auto* assets = firstChild (root.get(), "assets"))
         for (auto* child : assets->getChildIterator())
-            if (! child->isTextElement() && child->getTagName().equalsIgnoreCase ("ControllableAsset"))
+            if (ExternalXml::hasTag (*child, "ControllableAsset"))
                 result.screen.slices.add (sliceFromAsset (*child));
 
     // Bounding box by hand: the framework's rectangle union ignores empty

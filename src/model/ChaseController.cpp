@@ -9,11 +9,6 @@ juce::String defaultSequenceName (int index)
 {
     return "Sequence " + juce::String (index + 1);
 }
-
-void count (AchievementManager& manager, const Achievement& entry)
-{
-    manager.getAchievement (entry)->trigger();
-}
 } // namespace
 
 //==============================================================================
@@ -21,15 +16,20 @@ ChaseController::ChaseController()
 {
     achievementManager.restore();
 
-    // The plug-ins inside the host and the setup watcher are set up here once
-    // their parts exist: installing the embedded plug-ins comes right after the
-    // document is open (it depends on dataManager.versionChanged), and the
-    // watcher's callback is set last.
+    // Installing the embedded plug-ins into the host comes here, right after
+    // the document is open: it depends on dataManager.versionChanged.
 
     startTimeMs = juce::Time::currentTimeMillis();
+
+    outputSetupWatcher.onSetupChanged = [this] { handleSetupChange(); };
 }
 
 ChaseController::~ChaseController() = default;
+
+void ChaseController::trigger (const Achievement& entry)
+{
+    achievementManager.getAchievement (entry)->trigger();
+}
 
 void ChaseController::addListener (UpdateableComponent* view)
 {
@@ -144,7 +144,7 @@ void ChaseController::setLastStep (int last)
     save();
 
     if (last >= 63)
-        count (achievementManager, Achievements::ShowOff);
+        trigger (Achievements::ShowOff);
 
     notify (&UpdateableComponent::updateStep);
 }
@@ -197,17 +197,17 @@ void ChaseController::save()
             ++fourStepSequences;
 
     if (fourStepSequences == 4)
-        count (achievementManager, Achievements::FourToTheFloor);
+        trigger (Achievements::FourToTheFloor);
 
     if (sequences.getNumChildren() == 16)
-        count (achievementManager, Achievements::FullHouse);
+        trigger (Achievements::FullHouse);
 
     if (! dataManager.isTimerRunning())
         dataManager.startTimer (1000);
 
     const auto hoursRunning = static_cast<double> (juce::Time::currentTimeMillis() - startTimeMs) * 0.001 / 3600.0;
     if (hoursRunning > 23.0)
-        count (achievementManager, Achievements::Marathon);
+        trigger (Achievements::Marathon);
 }
 
 //==============================================================================
@@ -236,7 +236,7 @@ void ChaseController::skipToSequence (int sequence)
         setCurrentStep (getStep (sequence, 0));
 
     if (sequence > 15)
-        count (achievementManager, Achievements::More);
+        trigger (Achievements::More);
 
     runFactory();
 }
@@ -270,13 +270,13 @@ juce::Array<Screen> ChaseController::getScreens()
     }
 
     if (screens.size() > 19)
-        count (achievementManager, Achievements::ScreenJunkie);
+        trigger (Achievements::ScreenJunkie);
 
     if (totalSliceCount >= 2000)
-        count (achievementManager, Achievements::SliceJunkie);
+        trigger (Achievements::SliceJunkie);
 
     if (screens.size() == 1 && screens.getReference (0).slices.size() == 1)
-        count (achievementManager, Achievements::Minimalist);
+        trigger (Achievements::Minimalist);
 
     return screens;
 }
@@ -301,7 +301,7 @@ juce::Point<int> ChaseController::getResolution()
                                   static_cast<int> (screens.getProperty ("y", 0)) };
 
     if (size.x > 8191 && size.y > 4095)
-        count (achievementManager, Achievements::SizeOfTheBoat);
+        trigger (Achievements::SizeOfTheBoat);
 
     return size;
 }
@@ -316,7 +316,7 @@ void ChaseController::sliceToggled (juce::int64 uniqueId, bool enabled, bool cou
     save();
 
     if (enabled && countAchievement)
-        count (achievementManager, Achievements::Ghostbuster);
+        trigger (Achievements::Ghostbuster);
 
     notify (&UpdateableComponent::updateSlices);
 }

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "achievements/AchievementManager.h"
+#include "host/OutputSetupWatcher.h"
 #include "factory/GridPattern.h"
 #include "factory/SliceGrid.h"
 #include "model/DataManager.h"
@@ -61,6 +62,16 @@ public:
     void setGridPattern (GridPattern pattern);
 
     //==============================================================================
+    /** Imports the slice source when the document has no screens yet (asking
+        the user when there are several), then arms the setup watcher, puts the
+        cursor on the first step and has every view rebuild. */
+    void loadSettings();
+
+    /** The watcher's callback: takes over the host's current setup when it is
+        the same file as before or shares a screen with the document. */
+    void handleSetupChange();
+
+    //==============================================================================
     juce::Array<Screen> getScreens();
     juce::Array<Slice> getAllSlices (bool);
     juce::Point<int> getResolution();
@@ -76,6 +87,7 @@ public:
 
 private:
     juce::UndoManager undoManager;
+    OutputSetupWatcher outputSetupWatcher;
 
 public:
     /** The slice last clicked in the preview; none until the first click. */
@@ -91,7 +103,11 @@ public:
 
 private:
     void notify (void (UpdateableComponent::*operation)());
+    void trigger (const Achievement& entry);
     void moveStepCursorTo (int step);
+
+    void importHost (int hostVersion);
+    void importMaverick();
 
     friend struct ChaseControllerTestAccess;
 

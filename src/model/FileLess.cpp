@@ -1,5 +1,6 @@
 #include "model/FileLess.h"
 
+#include "host/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 
 #include <cstdlib>
@@ -7,6 +8,17 @@
 namespace
 {
 const juce::String rootType { "Kintra" };
+
+/** Our own files can still be damaged or edited by hand: the guarded parse
+    refuses what would crash or hang the framework's parser. No size limit,
+    as a chase of many long sequences is large. */
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+
+    return ExternalXml::parse (file.loadFileAsString());
+}
 
 juce::XmlElement* findChildIgnoringCase (juce::XmlElement& parent, const juce::String& tag)
 {
@@ -38,7 +50,7 @@ FileLess::FileLess()
 {
     juce::File lastUsed;
 
-    if (auto prefs = juce::XmlDocument::parse (getPrefFile()))
+    if (auto prefs = parseFile (getPrefFile()))
         if (auto* entry = findChildIgnoringCase (*prefs, "lastusedfile"))
         {
             // Only an absolute path names a file; anything else is no last used file.
@@ -180,7 +192,7 @@ bool FileLess::versionSupported (juce::String version)
 
 std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file)
 {
-    auto root = juce::XmlDocument::parse (file);
+    auto root = parseFile (file);
 
     if (root == nullptr || root->getTagName() != rootType)
         return nullptr;
@@ -199,7 +211,7 @@ bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
 
 void FileLess::writeLastUsedFileName()
 {
-    auto root = juce::XmlDocument::parse (getPrefFile());
+    auto root = parseFile (getPrefFile());
 
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("preferences");

@@ -245,7 +245,7 @@ TEST (AchievementsFile, MarkupInCommentsAndValuesDoesNotCountAsNesting)
     const auto opening = juce::String::repeatedString ("<a>", 300);
 
     writeFile (achievementsFile(),
-               "<?xml version=\"1.0\"?>\n<!DOCTYPE achievements>\n<!-- " + opening + " -->\n"
+               "<?xml version=\"1.0\"?>\n<!-- " + opening + " -->\n"
                "<achievements><note text=\"" + juce::String::repeatedString ("&lt;a&gt;", 300) + "\" other='/>'>"
                "<![CDATA[" + opening + "]]></note>"
                + element (Achievements::Looper, "count=\"12\" triggered=\"0\"") + "</achievements>");

@@ -13,6 +13,7 @@ struct ChaseControllerTestAccess
 {
     static juce::UndoManager& undoManager (ChaseController& c) { return c.undoManager; }
     static void setStartTimeMs (ChaseController& c, juce::int64 t) { c.startTimeMs = t; }
+    static OutputSetupWatcher& watcher (ChaseController& c) { return c.outputSetupWatcher; }
     static SliceGrid& sliceGrid (ChaseController& c) { return c.sliceGrid; }
 };
 

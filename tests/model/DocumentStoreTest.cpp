@@ -151,6 +151,10 @@ TEST (DocumentStore, RejectedLastUsedDocumentFallsBackToNewDocumentFile)
         { "root in other case", [] (const juce::File& f) { writeFile (f, "<kintra version=\"3.2.0\"/>"); } },
         { "too old", [] (const juce::File& f) { writeFile (f, chaseWithVersion ("2.9.9")); } },
         { "no version", [] (const juce::File& f) { writeFile (f, "<Kintra/>"); } },
+        { "nested too deep", [] (const juce::File& f)
+          { writeFile (f, "<Kintra version=\"3.2.0\">" + juce::String::repeatedString ("<a>", 200000)); } },
+        { "DTD with entities", [] (const juce::File& f)
+          { writeFile (f, "<!DOCTYPE Kintra [<!ENTITY a \"&a;&a;\">]><Kintra version=\"3.2.0\">&a;</Kintra>"); } },
     };
 
     for (const auto& c : cases)

@@ -30,8 +30,7 @@ const PaletteEntry palette[] = {
 
 juce::File sourceFont (const char* name)
 {
-    return juce::File (__FILE__).getParentDirectory().getParentDirectory()
-               .getSiblingFile ("resources").getChildFile ("fonts").getChildFile (name);
+    return juce::File (KINTRA_SOURCE_DIR).getChildFile ("resources/fonts").getChildFile (name);
 }
 
 /** Renders text in the given typeface and returns the image, so that two faces can be told apart by what they draw. */

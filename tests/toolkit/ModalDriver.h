@@ -11,12 +11,6 @@
 
 namespace kintra::test
 {
-/** The framework ignores X errors only in a standalone application; in this
-    test process Xlib's default handler would end the process on the first
-    one, and without a window manager the framework's window setup raises
-    some (properties for atoms nobody created). Ignore them as the app does. */
-void ignoreXErrors();
-
 class ModalDriver : private juce::Timer
 {
 public:

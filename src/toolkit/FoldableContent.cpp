@@ -1,0 +1,7 @@
+#include "toolkit/FoldableContent.h"
+
+void FoldableContent::resized()
+{
+    if (onResized)
+        onResized();
+}

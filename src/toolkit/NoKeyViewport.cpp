@@ -1,0 +1,6 @@
+#include "toolkit/NoKeyViewport.h"
+
+bool NoKeyViewport::keyPressed (const juce::KeyPress&)
+{
+    return false;
+}

@@ -1,0 +1,9 @@
+#include "toolkit/ZoomableComponent.h"
+
+void ZoomableComponent::areaSelected (juce::Rectangle<int>, juce::ModifierKeys)
+{
+}
+
+void ZoomableComponent::zoomChanged()
+{
+}

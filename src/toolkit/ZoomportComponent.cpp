@@ -1,0 +1,278 @@
+#include "toolkit/ZoomportComponent.h"
+
+#include <cmath>
+
+//==============================================================================
+ZoomportComponent::ZoomportComponent()
+    : lassoLookAndFeel (std::make_unique<juce::LookAndFeel_V4>())
+{
+    // The framework outlines a text button in the combo-box outline colour;
+    // the rubber band has none.
+    lassoLookAndFeel->setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    lasso.setLookAndFeel (lassoLookAndFeel.get());
+    lasso.setAlpha (0.5f);
+    addChildComponent (lasso);
+}
+
+ZoomportComponent::~ZoomportComponent()
+{
+    stopTimer();
+    lasso.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void ZoomportComponent::setContent (ZoomableComponent* newContent)
+{
+    if (newContent == content.get())
+        return;
+
+    if (content != nullptr)
+        removeChildComponent (content.get());
+
+    content.reset (newContent);
+
+    if (content == nullptr)
+        return;
+
+    addAndMakeVisible (*content);
+    content->getInterceptsMouseClicks (contentTakesClicks, contentChildrenTakeClicks);
+    resetView (1.0f);
+    lasso.toFront (false);
+}
+
+void ZoomportComponent::addMouseActionFollower (MouseActionFollower* follower)
+{
+    followers.add (follower);
+}
+
+float ZoomportComponent::scaleOf (const juce::AffineTransform& t) noexcept
+{
+    return std::sqrt (std::abs (t.getDeterminant()));
+}
+
+float ZoomportComponent::getScale() const
+{
+    return content != nullptr ? scaleOf (content->getTransform()) : 1.0f;
+}
+
+//==============================================================================
+void ZoomportComponent::zoomOnPoint (float factor, juce::Point<float> point)
+{
+    if (content == nullptr)
+        return;
+
+    const auto candidate = juce::AffineTransform::scale (factor, factor, point.x, point.y)
+                               .followedBy (content->getTransform());
+    const auto newScale = scaleOf (candidate);
+
+    if (newScale > maxScale)
+        return;
+
+    content->setTransform (candidate);
+    content->zoomChanged();
+
+    if (onZoomChanged)
+        onZoomChanged (newScale);
+
+    repaint();
+}
+
+juce::Point<float> ZoomportComponent::pivotForScreenPosition (juce::Point<float> screenPosition) const
+{
+    if (content == nullptr)
+        return {};
+
+    const auto screenPoint = screenPosition.roundToInt();
+    return (content->getLocalPoint (nullptr, screenPoint) + content->getPosition()).toFloat();
+}
+
+void ZoomportComponent::zoomAboutMouse (float factor)
+{
+    if (content == nullptr)
+        return;
+
+    zoomOnPoint (factor, pivotForScreenPosition (juce::Desktop::getInstance().getMainMouseSource().getScreenPosition()));
+}
+
+void ZoomportComponent::resetView (float factor)
+{
+    if (content == nullptr || content->getWidth() <= 0 || content->getHeight() <= 0)
+        return;
+
+    const auto s = ((float) getWidth() / (float) content->getWidth()) * factor * 0.75f;
+
+    if (s == 0.0f)
+        return;
+
+    content->setTransform ({});
+    content->setCentreRelative (0.5f, 0.5f);
+
+    const auto cx = (float) (content->getX() + content->getWidth() / 2);
+    const auto cy = (float) (content->getY() + content->getHeight() / 2);
+    content->setTransform (juce::AffineTransform::scale (s, s, cx, cy));
+
+    if (onZoomChanged)
+        onZoomChanged (s);
+}
+
+void ZoomportComponent::pan (juce::Point<float> delta)
+{
+    if (content == nullptr)
+        return;
+
+    content->setTransform (juce::AffineTransform::translation (delta).followedBy (content->getTransform()));
+    repaint();
+}
+
+//==============================================================================
+void ZoomportComponent::setPanning (bool shouldPan)
+{
+    panning = shouldPan;
+
+    if (panning)
+    {
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+
+        if (content != nullptr)
+            content->setInterceptsMouseClicks (false, false);
+    }
+    else
+    {
+        setMouseCursor (juce::MouseCursor::ParentCursor);
+
+        if (content != nullptr)
+            content->setInterceptsMouseClicks (contentTakesClicks, contentChildrenTakeClicks);
+    }
+
+    if (onPanningChanged)
+        onPanningChanged (panning);
+
+    repaint();
+}
+
+//==============================================================================
+void ZoomportComponent::paint (juce::Graphics&)
+{
+}
+
+void ZoomportComponent::resized()
+{
+    resetView (1.0f);
+}
+
+void ZoomportComponent::mouseEnter (const juce::MouseEvent&)
+{
+}
+
+void ZoomportComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (content == nullptr)
+        return;
+
+    lastDragOffset = e.getEventRelativeTo (content.get()).getOffsetFromDragStart();
+    dragStep = {};
+}
+
+void ZoomportComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    if (panning)
+    {
+        if (content == nullptr)
+            return;
+
+        if (lasso.isVisible())
+            lasso.setVisible (false);
+
+        // Measured in the content's coordinates after each step, so every event
+        // adds only the movement since the previous one and the content stays
+        // under the pointer whatever the zoom.
+        const auto offset = e.getEventRelativeTo (content.get()).getOffsetFromDragStart();
+        dragStep = offset - lastDragOffset;
+        pan (dragStep.toFloat());
+        lastDragOffset = offset;
+        return;
+    }
+
+    if (! lasso.isVisible())
+        lasso.setVisible (true);
+
+    const auto start = e.getMouseDownPosition();
+    const auto now = e.getPosition();
+    lasso.setBounds (juce::jmin (start.x, now.x), juce::jmin (start.y, now.y),
+                     std::abs (now.x - start.x), std::abs (now.y - start.y));
+}
+
+void ZoomportComponent::mouseUp (const juce::MouseEvent& e)
+{
+    if (panning)
+    {
+        velocity = dragStep.toFloat();
+        const auto limit = 10.0f / getScale();
+
+        // A pan that ended with the pointer (almost) at rest does not glide.
+        if (std::abs ((float) dragStep.x) < limit)
+            velocity.x = 0.0f;
+
+        if (std::abs ((float) dragStep.y) < limit)
+            velocity.y = 0.0f;
+
+        startTimer (16);
+        return;
+    }
+
+    if (! lasso.isVisible())
+        return;
+
+    const auto area = lasso.getBounds();
+
+    if (content != nullptr)
+        content->areaSelected (content->getLocalArea (this, area), e.mods);
+
+    for (auto* follower : followers)
+        follower->areaSelected (this, area, e.mods);
+
+    lasso.setVisible (false);
+}
+
+void ZoomportComponent::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    const auto factor = juce::jmax (0.5f, juce::jmin (1.5f, 1.0f + wheel.deltaY));
+    zoomAboutMouse (factor);
+}
+
+void ZoomportComponent::mouseMagnify (const juce::MouseEvent&, float scaleFactor)
+{
+    zoomAboutMouse (scaleFactor);
+}
+
+//==============================================================================
+bool ZoomportComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // commandModifier is Cmd on macOS and Ctrl elsewhere.
+    if (key == juce::KeyPress ('=', juce::ModifierKeys::commandModifier, 0))
+        zoomAboutMouse (1.1f);
+    else if (key == juce::KeyPress ('-', juce::ModifierKeys::commandModifier, 0))
+        zoomAboutMouse (0.9f);
+
+    return false;
+}
+
+bool ZoomportComponent::keyStateChanged (bool, juce::Component*)
+{
+    const auto spaceDown = juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey);
+
+    if (spaceDown != panning)
+        setPanning (spaceDown);
+
+    return false;
+}
+
+//==============================================================================
+void ZoomportComponent::timerCallback()
+{
+    pan (velocity);
+    velocity *= 0.95f;
+
+    if (std::abs (velocity.x) < 1.0f && std::abs (velocity.y) < 1.0f)
+        stopTimer();
+}

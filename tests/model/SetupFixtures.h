@@ -1,0 +1,111 @@
+#pragma once
+
+// Host folders and setup files laid out the way the host lays them out,
+// under the test's own HOME.
+
+#include "TestSupport.h"
+#include "toolkit/VersionSelectorComponent.h"
+
+#include <vector>
+
+namespace kintra::test
+{
+struct ScreenSpec
+{
+    juce::int64 id;
+    juce::String name;
+    std::vector<juce::int64> sliceIds;
+    bool hidden = false;
+};
+
+inline juce::File hostFolder (int hostVersion)
+{
+    return documents().getChildFile (hostVersion == 6 ? "Resolume Arena 6" : "Resolume Arena");
+}
+
+inline juce::File hostSettingsFile (int hostVersion)
+{
+    return hostFolder (hostVersion).getChildFile ("Preferences/AdvancedOutput.xml");
+}
+
+inline juce::File presetFile (int hostVersion, const juce::String& name)
+{
+    return hostFolder (hostVersion).getChildFile ("Presets/Advanced Output/" + name + ".xml");
+}
+
+/** A setup in the host's format: one square slice of side 10 per id. */
+inline juce::String setupXml (const std::vector<ScreenSpec>& screens, int width = 1920, int height = 1080,
+                              const juce::String& presetName = {})
+{
+    juce::String xml;
+    xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlState name=\"AdvancedOutput\""
+        << (presetName.isNotEmpty() ? " presetFile=\"" + presetName + "\"" : juce::String()) << ">\n"
+        << " <ScreenSetup name=\"ScreenSetup\">\n"
+        << "  <CurrentCompositionTextureSize width=\"" << width << "\" height=\"" << height << "\"/>\n"
+        << "  <screens>\n";
+
+    int offset = 0;
+    for (const auto& screen : screens)
+    {
+        xml << "   <Screen name=\"" << screen.name << "\" uniqueId=\"" << screen.id << "\">\n"
+            << "    <Params name=\"Params\"><Param name=\"Hidden\" value=\"" << (screen.hidden ? 1 : 0) << "\"/></Params>\n"
+            << "    <layers>\n";
+
+        for (const auto id : screen.sliceIds)
+        {
+            const auto x = offset;
+            offset += 10;
+            xml << "     <Slice uniqueId=\"" << id << "\"><Params name=\"Common\"><Param name=\"Name\" value=\"S"
+                << id << "\"/></Params><InputRect orientation=\"0\"><v x=\"" << x << "\" y=\"0\"/><v x=\""
+                << x + 10 << "\" y=\"0\"/><v x=\"" << x + 10 << "\" y=\"10\"/><v x=\"" << x
+                << "\" y=\"10\"/></InputRect></Slice>\n";
+        }
+
+        xml << "    </layers>\n   </Screen>\n";
+    }
+
+    xml << "  </screens>\n </ScreenSetup>\n</XmlState>\n";
+    return xml;
+}
+
+/** Host settings naming a preset, as the host writes them when one is in use. */
+inline juce::String presetPointerXml (const juce::String& presetName)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ScreenSetup name=\"ScreenSetup\" presetFile=\""
+         + presetName + "\"/>\n";
+}
+
+/** Writes a file and moves its modification time clearly past anything stored
+    before, so the watcher's comparison never depends on the clock's grain. */
+inline void rewrite (const juce::File& file, const juce::String& text, int secondsAhead = 2)
+{
+    writeFile (file, text);
+    file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (secondsAhead));
+}
+
+inline juce::String showXml (const std::vector<std::tuple<juce::String, juce::String, juce::String, juce::String>>& assets)
+{
+    juce::String xml = "<?xml version=\"1.0\"?>\n<Show>\n <assets>\n";
+    for (const auto& [name, uid, x, z] : assets)
+        xml << "  <ControllableAsset><displayName>" << name << "</displayName><uid>" << uid
+            << "</uid><position><x>" << x << "</x><y>9</y><z>" << z << "</z></position></ControllableAsset>\n";
+    xml << " </assets>\n</Show>\n";
+    return xml;
+}
+
+/** Answers the host chooser for its lifetime instead of the user. */
+struct ScopedChooserAnswer
+{
+    explicit ScopedChooserAnswer (VersionSelectorComponent::Responder responder)
+    {
+        VersionSelectorComponent::setTestResponder (std::move (responder));
+    }
+
+    ~ScopedChooserAnswer() { VersionSelectorComponent::setTestResponder ({}); }
+};
+
+inline juce::File showFile()
+{
+    return documents().getChildFile ("Maverick/show.xml ");
+}
+} // namespace kintra::test

@@ -1,0 +1,194 @@
+// The setup watcher with its real one-second timer, and the takeover of the
+// host's changed setup.
+#include <gtest/gtest.h>
+
+#include "ControllerTestSupport.h"
+#include "SetupFixtures.h"
+#include "TestSupport.h"
+#include "achievements/Achievements.h"
+#include "host/OutputSetupWatcher.h"
+
+using namespace kintra::test;
+
+//==============================================================================
+TEST (OutputSetupWatcher, ChangesMissingFilesAndDeletions)
+{
+    const auto a = documents().getChildFile ("a.xml");
+    const auto b = documents().getChildFile ("b.xml");
+    const auto missing = documents().getChildFile ("later.xml");
+    writeFile (a, "a");
+    writeFile (b, "b");
+
+    OutputSetupWatcher watcher;
+    int calls = 0;
+    watcher.onSetupChanged = [&]
+    {
+        ++calls;
+        watcher.watchFiles ({ a, b, missing }); // as the takeover does
+    };
+    watcher.watchFiles ({ a, b, missing, juce::File() });
+    EXPECT_EQ (watcher.watchedFiles.at (missing), juce::Time (0));
+
+    // Two files changed within one second: one callback.
+    rewrite (a, "a2");
+    rewrite (b, "b2");
+    pumpFor (2600);
+    EXPECT_EQ (calls, 1);
+
+    // A deleted file never counts as changed.
+    b.deleteFile();
+    pumpFor (1300);
+    EXPECT_EQ (calls, 1);
+
+    // A file missing at arming counts once it is created.
+    writeFile (missing, "new");
+    ASSERT_TRUE (pumpUntil ([&] { return calls == 2; }, 2500));
+}
+
+TEST (OutputSetupWatcher, KeepsFiringWhileTheChangeIsNotTakenOver)
+{
+    const auto a = documents().getChildFile ("a.xml");
+    writeFile (a, "a");
+    OutputSetupWatcher watcher;
+    int calls = 0;
+    watcher.onSetupChanged = [&] { ++calls; };
+    watcher.watchFiles ({ a });
+    rewrite (a, "changed");
+    EXPECT_TRUE (pumpUntil ([&] { return calls >= 2; }, 3500));
+}
+
+TEST (OutputSetupWatcher, HoldsItsTicksWhileItsOwnCallbackRuns)
+{
+    // The callback may sit in the host chooser's modal loop, which goes on
+    // delivering timer ticks: no second callback may start inside the first.
+    const auto a = documents().getChildFile ("a.xml");
+    writeFile (a, "a");
+    OutputSetupWatcher watcher;
+    int depth = 0, deepest = 0, calls = 0;
+    watcher.onSetupChanged = [&]
+    {
+        ++calls;
+        ++depth;
+        deepest = juce::jmax (deepest, depth);
+        if (calls == 1)
+            pumpFor (2500); // a nested loop, as a modal dialog runs one
+        --depth;
+    };
+    watcher.watchFiles ({ a });
+    rewrite (a, "changed");
+    ASSERT_TRUE (pumpUntil ([&] { return calls >= 2; }, 6000));
+    EXPECT_EQ (deepest, 1);
+}
+
+//==============================================================================
+namespace
+{
+struct Takeover : ::testing::Test
+{
+    Takeover()
+    {
+        writeFile (hostSettingsFile (7), setupXml ({ { 1, "One", { 11, 12 } }, { 2, "Two", { 21 } } }));
+        controller.addListener (&view);
+        controller.loadSettings();
+        log.clear();
+    }
+
+    juce::Array<Screen> screens() { return controller.getScreens(); }
+    juce::ValueTree screensNode() { return controller.dataManager.loadTree (DataIdentifiers::Screens); }
+    int tweaks() { return controller.achievementManager.getAchievement (Achievements::Tweaker)->count; }
+
+    std::vector<std::string> log;
+    ChaseController controller;
+    RecordingView view { log, "V" };
+};
+} // namespace
+
+TEST_F (Takeover, RewriteOfTheSameSetupIsTakenOverWithinASecond)
+{
+    ASSERT_EQ (screens().size(), 2);
+    rewrite (hostSettingsFile (7), setupXml ({ { 1, "One", { 11, 12, 13 } } }, 1024, 768));
+
+    ASSERT_TRUE (pumpUntil ([&] { return screens().size() == 1; }, 2500));
+    EXPECT_EQ (screens()[0].slices.size(), 3);
+    EXPECT_EQ (controller.getResolution(), juce::Point<int> (1024, 768));
+    EXPECT_EQ (tweaks(), 1);
+    EXPECT_EQ (log, (std::vector<std::string> { "V:step", "V:stage", "V:sequence" }));
+
+    // Taken over once: the re-armed watcher stops counting that change.
+    pumpFor (1500);
+    EXPECT_EQ (tweaks(), 1);
+}
+
+TEST_F (Takeover, HiddenScreensStayHiddenAndSlicesTakeTheHostsState)
+{
+    controller.sliceToggled (11, false, false);
+    auto two = screensNode().getChild (1);
+    two.setProperty ("enabled", false, nullptr);
+
+    rewrite (hostSettingsFile (7), setupXml ({ { 1, "One", { 11, 12 } }, { 2, "Two", { 21 } }, { 3, "Three", { 31 }, true } }));
+    ASSERT_TRUE (pumpUntil ([&] { return screens().size() == 3; }, 2500));
+
+    const auto s = screens();
+    EXPECT_TRUE (s[0].enabled);
+    EXPECT_FALSE (s[1].enabled) << "hidden by the user";
+    EXPECT_FALSE (s[2].enabled) << "hidden by the host";
+    EXPECT_TRUE (s[0].slices[1].enabled) << "slice 11 shows again: the host shows it";
+}
+
+TEST_F (Takeover, PresetWithASharedScreenIsTakenOverOneWithoutIsNot)
+{
+    writeFile (presetFile (7, "Other"), setupXml ({ { 9, "Nine", { 91 } } }));
+    rewrite (hostSettingsFile (7), presetPointerXml ("Other"));
+    pumpFor (2500);
+    EXPECT_EQ (screens().size(), 2) << "no shared screen: nothing changes";
+    EXPECT_EQ (tweaks(), 0);
+
+    writeFile (presetFile (7, "Shared"), setupXml ({ { 2, "Two again", { 21, 22 } } }));
+    rewrite (hostSettingsFile (7), presetPointerXml ("Shared"), 3);
+    ASSERT_TRUE (pumpUntil ([&] { return screens().size() == 1; }, 2500)) << "the watcher kept firing";
+    EXPECT_EQ (screensNode().getProperty ("assFile").toString(), presetFile (7, "Shared").getFullPathName());
+    EXPECT_EQ (tweaks(), 1);
+}
+
+TEST_F (Takeover, HalfWrittenSetupWaitsUntilItParses)
+{
+    screensNode().getChild (1).setProperty ("enabled", false, nullptr);
+    const auto full = setupXml ({ { 1, "One", { 11 } }, { 2, "Two", { 21 } } });
+
+    rewrite (hostSettingsFile (7), full.substring (0, full.length() / 2));
+    pumpFor (2500);
+    EXPECT_EQ (screens().size(), 2) << "screens kept";
+    EXPECT_FALSE (screens()[1].enabled) << "hidden flag kept";
+    EXPECT_EQ (tweaks(), 0);
+
+    // The same stored times still stand: the completed file is taken over.
+    writeFile (hostSettingsFile (7), full);
+    hostSettingsFile (7).setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (3));
+    ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
+    EXPECT_EQ (screens()[0].slices.size(), 1);
+    EXPECT_FALSE (screens()[1].enabled);
+}
+
+TEST_F (Takeover, SetupWithoutScreensIsTakenOverAndImportsAfresh)
+{
+    int asked = 0;
+    ScopedChooserAnswer answer ([&] (bool) { ++asked; return -1; });
+    rewrite (hostSettingsFile (7), setupXml ({}));
+
+    ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
+    EXPECT_TRUE (screens().isEmpty());
+    EXPECT_EQ (screensNode().getProperty ("assFile").toString(), hostSettingsFile (7).getFullPathName());
+    EXPECT_EQ (asked, 0) << "one host only: imported again without asking";
+}
+
+TEST_F (Takeover, HostSixIsChosenByTheStoredPath)
+{
+    writeFile (hostSettingsFile (6), setupXml ({ { 1, "Six", { 61 } } }));
+    screensNode().setProperty ("assFile", hostSettingsFile (6).getFullPathName(), nullptr);
+    ChaseControllerTestAccess::watcher (controller).watchFiles ({ hostSettingsFile (6) });
+
+    rewrite (hostSettingsFile (6), setupXml ({ { 1, "Six", { 61, 62 } } }));
+    ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
+    EXPECT_EQ (screens()[0].name, "Six");
+    EXPECT_EQ (screens()[0].slices.size(), 2);
+}
