@@ -1,5 +1,6 @@
 #include "host/PluginInstaller.h"
 
+#include "host/ResVersionResolver.h"
 #include "host/Trash.h"
 #include "toolkit/DialogManager.h"
 
@@ -7,6 +8,12 @@
 
 namespace
 {
+/** The host looks for plug-ins in "Extra Effects" inside its own folder. */
+juce::File getEffectsFolder (int hostVersion)
+{
+    return ResVersionResolver::getAppFolder (hostVersion).getChildFile ("Extra Effects");
+}
+
 /** One attempt at every entry; entries moved away before are passed over. */
 bool moveAllToTrash (const juce::File& folder, const juce::StringArray& names)
 {
@@ -43,7 +50,7 @@ void PluginInstaller::installAtStart (bool versionChanged)
             continue;
         }
 
-        if (! getHostFolder (hostVersion).isDirectory())
+        if (! ResVersionResolver::getAppFolder (hostVersion).isDirectory())
             continue;
 
         juce::StringArray bundles;
@@ -63,7 +70,7 @@ void PluginInstaller::installAtStart (bool versionChanged)
 //==============================================================================
 void PluginInstaller::addMissingPlugins (int hostVersion, juce::StringArray names)
 {
-    if (! getHostFolder (hostVersion).isDirectory())
+    if (! ResVersionResolver::getAppFolder (hostVersion).isDirectory())
         return;
 
     const auto effects = getEffectsFolder (hostVersion);
@@ -127,23 +134,4 @@ bool PluginInstaller::deleteFiles (juce::File folder, juce::StringArray names)
     }
 
     return true;
-}
-
-//==============================================================================
-juce::File PluginInstaller::getHostFolder (int hostVersion)
-{
-    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-
-    if (hostVersion == 7)
-        return documents.getChildFile ("Resolume Arena");
-
-    if (hostVersion == 6)
-        return documents.getChildFile ("Resolume Arena 6");
-
-    return documents;
-}
-
-juce::File PluginInstaller::getEffectsFolder (int hostVersion)
-{
-    return getHostFolder (hostVersion).getChildFile ("Extra Effects");
 }

@@ -38,12 +38,4 @@ public:
         user is asked to close the host and each "OK" tries again; returns false
         when the user gave up instead, true once every entry is gone. */
     static bool deleteFiles (juce::File folder, juce::StringArray names);
-
-    //==============================================================================
-    /** The host's folder in the user's documents: "Resolume Arena 6" for 6,
-        "Resolume Arena" for 7. */
-    static juce::File getHostFolder (int hostVersion);
-
-    /** "Extra Effects" in the host's folder, where the host looks for plug-ins. */
-    static juce::File getEffectsFolder (int hostVersion);
 };

@@ -1,6 +1,7 @@
 #include "model/ChaseController.h"
 
 #include "achievements/Achievements.h"
+#include "host/PluginInstaller.h"
 #include "model/DataIdentifiers.h"
 
 namespace
@@ -16,8 +17,9 @@ ChaseController::ChaseController()
 {
     achievementManager.restore();
 
-    // Installing the embedded plug-ins into the host comes here, right after
-    // the document is open: it depends on dataManager.versionChanged.
+    // Right after the document is open: the preferences write has just told
+    // whether this is a new version (or the very first start).
+    PluginInstaller::installAtStart (dataManager.versionChanged);
 
     startTimeMs = juce::Time::currentTimeMillis();
 

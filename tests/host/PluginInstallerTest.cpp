@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "host/HostFileSupport.h"
 #include "host/PluginInstaller.h"
+#include "model/ChaseController.h"
 #include "toolkit/DialogManager.h"
 
 #include <PluginArchives.h>
@@ -165,13 +166,10 @@ TEST_F (PluginInstallerTest, ArchivesHoldTheNamedBundlesInOrder)
     }
 }
 
-TEST_F (PluginInstallerTest, NamesInTheControllersOrder)
+TEST_F (PluginInstallerTest, NamesInTheOrderTheyAreOffered)
 {
     EXPECT_EQ (PluginInstaller::getPluginNames(),
                juce::StringArray ({ "FFGLKintra", "FFGLQuelto", "FFGLDravik", "FFGLVostrel", "FFGLMembra", "FFGLPruvel" }));
-    EXPECT_EQ (PluginInstaller::getHostFolder (7), hostFolder (7));
-    EXPECT_EQ (PluginInstaller::getHostFolder (6), hostFolder (6));
-    EXPECT_EQ (PluginInstaller::getHostFolder (5), documents());
 }
 
 TEST_F (PluginInstallerTest, FirstStartReplacesTheBundlesOfBothHostsThroughTheTrash)
@@ -301,6 +299,40 @@ TEST_F (PluginInstallerTest, WithoutVersionChangeOnlyWhatIsMissingIsAdded)
 
 }
 
+TEST_F (PluginInstallerTest, TheControllerReplacesAtTheFirstStartAndTopsUpAfterwards)
+{
+    for (const auto& name : PluginInstaller::getPluginNames())
+        makeOldBundle (7, name);
+    makeOldBundle (6, "FFGLKintra");
+
+    {
+        ChaseController firstStart;
+        ASSERT_TRUE (firstStart.dataManager.versionChanged);
+    }
+
+    EXPECT_TRUE (questions.empty());
+    EXPECT_EQ (topLevel (effects (7)), withBundle (host7Bundles));
+    EXPECT_EQ (topLevel (effects (6)), withBundle (host6Bundles));
+    expectFreshlyUnpacked (7);
+    expectFreshlyUnpacked (6);
+    EXPECT_EQ (homeTrash().getChildFile ("info").getNumberOfChildFiles (juce::File::findFiles, "*.trashinfo"), 7);
+
+    // The same version again: host 7 is complete and left alone, a bundle
+    // deleted by hand in host 6 comes back.
+    ASSERT_TRUE (effects (6).getChildFile ("FFGLDravik.bundle").deleteRecursively());
+    const auto before7 = snapshot (effects (7));
+    const auto trashBefore = snapshot (homeTrash());
+
+    {
+        ChaseController nextStart;
+        ASSERT_FALSE (nextStart.dataManager.versionChanged);
+    }
+
+    EXPECT_EQ (snapshot (effects (7)), before7);
+    EXPECT_EQ (topLevel (effects (6)), withBundle (host6Bundles));
+    EXPECT_EQ (snapshot (homeTrash()), trashBefore);
+}
+
 TEST_F (PluginInstallerTest, NoHostFolderWritesNothing)
 {
     for (const auto versionChanged : { true, false })
@@ -323,6 +355,21 @@ TEST_F (PluginInstallerTest, NoHostFolderWritesNothing)
 
     EXPECT_EQ (snapshot (home()), before);
     EXPECT_TRUE (questions.empty());
+
+    // A whole first start writes only the app's own files.
+    {
+        ChaseController firstStart;
+        pumpFor (1500);
+    }
+
+    for (const auto& [path, state] : snapshot (home()))
+    {
+        if (before.count (path) != 0)
+            continue;
+
+        EXPECT_TRUE (path == "Documents" || path.startsWith ("Documents/Kintra")
+                     || path == ".config" || path.startsWith (".config/Kintra")) << path;
+    }
 }
 
 TEST_F (PluginInstallerTest, OtherHostVersionsAndEmptyListsDoNothing)
