@@ -58,3 +58,45 @@ void setCurrentStepWithSave (benchmark::State& state)
 } // namespace
 
 BENCHMARK (setCurrentStepWithSave)->Arg (16)->Arg (128)->Arg (512)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// Every view update decodes the screens afresh from the document.
+namespace
+{
+void getScreensFromDocument (benchmark::State& state)
+{
+    ChaseController controller;
+    auto screensNode = controller.dataManager.loadTree (DataIdentifiers::Screens);
+    const auto slicesPerScreen = static_cast<int> (state.range (0)) / 10;
+    juce::Random random (7);
+
+    for (int s = 0; s < 10; ++s)
+    {
+        Screen screen;
+        screen.uniqueId = 1000 + s;
+        screen.name = "Screen " + juce::String (s);
+
+        for (int i = 0; i < slicesPerScreen; ++i)
+        {
+            Slice slice;
+            slice.uniqueId = 100000 + s * slicesPerScreen + i;
+            slice.name = "Slice " + juce::String (i);
+            const auto x = random.nextFloat() * 1900.0f, y = random.nextFloat() * 1060.0f;
+            using P = juce::Point<float>;
+            slice.inputRect.add (P { x, y }, P { x + 20, y }, P { x + 20, y + 20 }, P { x, y + 20 });
+            for (int p = 0; p < 4 + i % 5; ++p)
+                slice.mask.add (P { x + float (p), y + float (p % 3) });
+            screen.slices.add (slice);
+        }
+
+        screensNode.appendChild (screen.toValueTree(), nullptr);
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (controller.getScreens());
+
+    state.counters["slices"] = static_cast<double> (controller.totalSliceCount);
+}
+} // namespace
+
+BENCHMARK (getScreensFromDocument)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);
