@@ -2,8 +2,31 @@
 
 #include "host/ExternalXml.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
+/** A centre farther out than this reads as 0, like a number beyond the range
+    of a float: with it the squares, their box and the shifted vertices all
+    stay finite. */
+constexpr float maxCentre = std::numeric_limits<float>::max() / 4.0f;
+
+float saneCentre (float centre)
+{
+    return std::abs (centre) <= maxCentre ? centre : 0.0f; // also catches inf and nan
+}
+
+/** Truncation toward zero that saturates: a box wider than an int can count
+    is as wide as an int can count, not some negative number. */
+int truncateToInt (float value)
+{
+    if (! (value < static_cast<float> (std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+
+    return static_cast<int> (value);
+}
+
 juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag)
 {
     return ExternalXml::firstChild (parent, tag);
@@ -25,8 +48,8 @@ Slice sliceFromAsset (const juce::XmlElement& asset)
     const auto z = ExternalXml::readFloat (textOf (firstChild (position, "z"))).value_or (0.0f);
 
     // Maverick's stage is seen from the front: its x runs the other way.
-    const float cx = x * -100.0f;
-    const float cz = z * 100.0f;
+    const float cx = saneCentre (x * -100.0f);
+    const float cz = saneCentre (z * 100.0f);
     using P = juce::Point<float>;
     slice.inputRect.add (P { cx - 25.0f, cz - 25.0f }, P { cx + 25.0f, cz - 25.0f },
                          P { cx + 25.0f, cz + 25.0f }, P { cx - 25.0f, cz + 25.0f });
@@ -83,6 +106,6 @@ MaverickShowReader::Result MaverickShowReader::read (const juce::File& showFile)
         for (auto& p : slice.inputRect)
             p -= min;
 
-    result.size = { static_cast<int> (max.x - min.x), static_cast<int> (max.y - min.y) };
+    result.size = { truncateToInt (max.x - min.x), truncateToInt (max.y - min.y) };
     return result;
 }

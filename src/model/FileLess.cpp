@@ -4,17 +4,26 @@
 #include "model/DataIdentifiers.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
 const juce::String rootType { "Kintra" };
+
+/** A pipe or a device named where a document belongs would block the read
+    or never end it; only a regular file (or a link to one) is read. */
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
+}
 
 /** Our own files can still be damaged or edited by hand: the guarded parse
     refuses what would crash or hang the framework's parser. No size limit,
     as a chase of many long sequences is large. */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return nullptr;
 
     return ExternalXml::parse (file.loadFileAsString());
@@ -148,7 +157,7 @@ void FileLess::createNewFile()
 
 void FileLess::moveAsideIfNotEmpty (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.loadFileAsString().trim().isEmpty())
+    if (! isRegularFile (file) || file.loadFileAsString().trim().isEmpty())
         return;
 
     const auto keptAs = file.getParentDirectory()

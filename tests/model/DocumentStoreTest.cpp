@@ -4,6 +4,13 @@
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kintra::test;
 
 namespace
@@ -174,6 +181,57 @@ TEST (DocumentStore, RejectedLastUsedDocumentFallsBackToNewDocumentFile)
             EXPECT_EQ (doc.loadFileAsString(), before) << c.name << ": the rejected file is left as it was";
         }
         EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << c.name;
+    }
+}
+
+TEST (DocumentStore, PipesWhereFilesBelongAreNeverRead)
+{
+    // Reading a pipe blocks until someone writes to it (a device may never
+    // end). A helper stands ready as that writer and notes whether the store
+    // ever opened the pipe for reading; it answers with a chase document so
+    // that a store that reads goes on instead of hanging.
+    struct Case { const char* name; std::function<juce::File()> pipe; bool namedInPrefs; };
+    const Case cases[] { { "last used document", [] { return documents().getChildFile ("live.xml"); }, true },
+                         { "new document", newDocFile, false },
+                         { "preferences", prefFile, false } };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        const auto pipe = c.pipe().getFullPathName();
+        juce::File (pipe).getParentDirectory().createDirectory();
+        if (c.namedInPrefs)
+            writePrefsNaming (juce::File (pipe));
+        ASSERT_EQ (::mkfifo (pipe.toRawUTF8(), 0600), 0) << c.name;
+
+        std::atomic<bool> constructed { false }, readerSeen { false };
+        std::thread writer ([&]
+        {
+            const std::string chase = chaseWithVersion ("3.2.0").toStdString();
+            while (! constructed)
+            {
+                const int fd = ::open (pipe.toRawUTF8(), O_WRONLY | O_NONBLOCK);
+                struct stat info {};
+                if (fd >= 0 && ::fstat (fd, &info) == 0 && S_ISFIFO (info.st_mode))
+                {
+                    readerSeen = true;
+                    juce::ignoreUnused (::write (fd, chase.data(), chase.size()));
+                }
+                if (fd >= 0)
+                    ::close (fd);
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            }
+        });
+
+        {
+            DataManager store;
+            constructed = true;
+            writer.join();
+
+            EXPECT_FALSE (readerSeen) << c.name;
+            EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName()) << c.name;
+            EXPECT_EQ (store.documentTree.getNumChildren(), 0) << c.name;
+        }
     }
 }
 

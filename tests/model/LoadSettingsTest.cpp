@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "ControllerTestSupport.h"
 #include "SetupFixtures.h"
 #include "TestSupport.h"
@@ -252,6 +255,30 @@ TEST_F (LoadSettingsFixture, MaverickSquareBeforeTheShiftAndTruncatedSize)
     EXPECT_EQ (size, juce::Point<int> (149, 72)) << "149.51 x 72.23 truncated";
     EXPECT_NEAR (slices[0].inputRect[0].x, 0.0f, 1e-3);
     EXPECT_NEAR (slices[0].inputRect[0].y, 175.0f - 152.77f, 1e-2);
+}
+
+TEST_F (LoadSettingsFixture, MaverickPositionsFarOutGiveFiniteSquaresAndAnIntSize)
+{
+    // Beside an asset at the origin. A centre beyond what a float can hold reads
+    // as 0; a box wider than an int saturates instead of wrapping negative.
+    struct Case { const char* x; juce::Point<int> size; };
+    const Case cases[] { { "1e37", { 50, 50 } }, { "-1e37", { 50, 50 } }, { "3e36", { 50, 50 } },
+                         { "1e8", { std::numeric_limits<int>::max(), 50 } } };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        writeFile (showFile(), showXml ({ { "Far", "1", c.x, "0" }, { "Near", "2", "0", "0" } }));
+        ChaseController fresh;
+        fresh.loadSettings();
+
+        EXPECT_EQ (fresh.getResolution(), c.size) << c.x;
+        const auto screens = fresh.getScreens();
+        ASSERT_EQ (screens.size(), 1) << c.x;
+        for (const auto& slice : screens[0].slices)
+            for (const auto& p : slice.inputRect)
+                EXPECT_TRUE (std::isfinite (p.x) && std::isfinite (p.y) && p.x >= 0 && p.y >= 0) << c.x;
+    }
 }
 
 TEST_F (LoadSettingsFixture, BrokenShowFiles)
