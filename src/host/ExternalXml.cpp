@@ -62,7 +62,6 @@ private:
     const char* p;
     int depth = 0;
     bool documentElementSeen = false;
-    juce::uint64 entityCost = 0;
     std::unordered_set<std::string_view> names;
 
     static bool isNameChar (char c) noexcept
@@ -208,10 +207,12 @@ private:
             ++p;
         }
 
-        // Every entity makes the parser copy the value read so far.
-        entityCost += entities * static_cast<juce::uint64> (p - start);
+        // Every entity makes the parser copy the value read so far, so the
+        // cost grows with the square of one value; many ordinary values (our
+        // own documents write every non-ASCII letter as an entity) are cheap.
+        const auto cost = entities * static_cast<juce::uint64> (p - start);
         ++p;
-        return entityCost <= maxEntityCost;
+        return cost <= maxEntityCost;
     }
 };
 

@@ -364,3 +364,37 @@ TEST (DocumentStore, LookupsLetTheLastMatchWin)
     auto laterZero = add (steps, "other", 0);
     EXPECT_EQ (store.getStepTree (secondTwo, 0), laterZero) << "any child type counts";
 }
+
+TEST (DocumentStore, LargeDocumentWithNonLatinNamesOpens)
+{
+    // The framework writes every non-ASCII letter as a character reference.
+    juce::ValueTree root ("Kintra");
+    root.setProperty ("version", "3.2.0", nullptr);
+    juce::ValueTree screens ("screens");
+    const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd "), 8);
+
+    for (int s = 0; s < 10; ++s)
+    {
+        juce::ValueTree screen ("screen");
+        screen.setProperty ("name", name, nullptr);
+        for (int i = 0; i < 1000; ++i)
+        {
+            juce::ValueTree slice ("slice");
+            slice.setProperty ("name", name + juce::String (i), nullptr);
+            slice.setProperty ("uniqueId", juce::int64 (s * 1000 + i), nullptr);
+            screen.appendChild (slice, nullptr);
+        }
+        screens.appendChild (screen, nullptr);
+    }
+    root.appendChild (screens, nullptr);
+
+    const auto doc = documents().getChildFile ("big.xml");
+    doc.getParentDirectory().createDirectory();
+    ASSERT_TRUE (FileLess::writeXml (*root.createXml(), doc));
+    ASSERT_GT (doc.getSize(), 3 * 1024 * 1024);
+    writePrefsNaming (doc);
+
+    DataManager store;
+    EXPECT_EQ (store.documentFile, doc);
+    EXPECT_EQ (store.loadTree (DataIdentifiers::Screens).getNumChildren(), 10);
+}
