@@ -3,6 +3,8 @@
 #include "BinaryData.h"
 #include "toolkit/Colors.h"
 
+#include <cmath>
+
 ZoomControlComponent::ZoomControlComponent (ZoomportComponent* zoomportToControl)
     : zoomport (zoomportToControl)
 {
@@ -73,7 +75,11 @@ std::unique_ptr<SvgButton> ZoomControlComponent::makeButton (const char* svgData
 //==============================================================================
 juce::String ZoomControlComponent::percentText (float scale)
 {
-    return juce::String ((int) (scale * 100.0f)) + "%";
+    // The scale is read back from the float transform, a few units in the
+    // last place off what was set (a typed 210 % comes back as 2.0999999):
+    // truncating that error away would show one percent less than was typed.
+    const auto percent = (double) scale * 100.0;
+    return juce::String ((int) (percent + std::abs (percent) * 4.0e-6)) + "%";
 }
 
 float ZoomControlComponent::typedFactor (const juce::String& text)

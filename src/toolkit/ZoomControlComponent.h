@@ -19,7 +19,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** The percentage shown for a scale: 1.25 shows "125%", 0.999 "99%". */
+    /** The percentage shown for a scale, truncated: 1.25 shows "125%", 0.999
+        "99%". Float error just below a whole percent does not count. */
     static juce::String percentText (float scale);
 
     /** The zoom factor typed into the field (1.0 for 100 %); "%" signs are

@@ -82,8 +82,11 @@ juce::Point<float> ZoomportComponent::pivotForScreenPosition (juce::Point<float>
     if (content == nullptr)
         return {};
 
-    const auto screenPoint = screenPosition.roundToInt();
-    return (content->getLocalPoint (nullptr, screenPoint) + content->getPosition()).toFloat();
+    // Converted as floats: deep in, one content pixel spans many screen
+    // pixels, and a content point rounded to whole pixels would move the view
+    // sideways at every step.
+    const auto screenPoint = screenPosition.roundToInt().toFloat();
+    return content->getLocalPoint (nullptr, screenPoint) + content->getPosition().toFloat();
 }
 
 void ZoomportComponent::zoomAboutMouse (float factor)

@@ -130,6 +130,25 @@ TEST_F (ZoomControlGui, TypedPercentZoomsAboutTheCentreAndRefusedOrEmptyInputSho
     }
 }
 
+// The scale comes back out of float transform arithmetic, a hair off the
+// typed value; the field must still show what was typed.
+TEST_F (ZoomControlGui, ATypedPercentIsShownAsTyped)
+{
+    auto& field = *control->valueComponent->textField;
+    juce::StringArray wrong;
+
+    for (int percent = 1; percent <= 1000; ++percent)
+    {
+        field.editor.setText (juce::String (percent), false);
+        field.editorChanged();
+
+        if (shown() != juce::String (percent) + "%")
+            wrong.add (juce::String (percent) + " shows " + shown());
+    }
+
+    EXPECT_TRUE (wrong.isEmpty()) << wrong.size() << " wrong, e.g. " << wrong.joinIntoString (", ").substring (0, 200);
+}
+
 TEST_F (ZoomControlGui, FitButtonRefitsTheContent)
 {
     zoomport.zoomOnPoint (3.3f, { 200.0f, 100.0f });

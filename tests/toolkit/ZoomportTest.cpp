@@ -109,6 +109,26 @@ TEST_F (ZoomportTest, ZoomKeepsThePivotInPlace)
     EXPECT_FLOAT_EQ (zoomport.getScale(), 3.0f);
 }
 
+// Deep in, one content pixel is hundreds of screen pixels: the point under
+// the pointer must be found to a fraction of a content pixel, or every wheel
+// notch throws the view sideways.
+TEST_F (ZoomportTest, ZoomAboutAScreenPositionKeepsItsPointAtHighZoom)
+{
+    zoomport.zoomOnPoint (400.0f, { 401.0f, 251.0f });
+
+    for (const juce::Point<float> pointer : { juce::Point<float> (437.0f, 263.0f), juce::Point<float> (95.0f, 480.0f) })
+    {
+        const auto under = canvas->getLocalPoint (nullptr, pointer);
+
+        zoomport.zoomOnPoint (1.2f, zoomport.pivotForScreenPosition (pointer));
+        zoomport.zoomOnPoint (0.9f, zoomport.pivotForScreenPosition (pointer));
+
+        const auto after = canvas->localPointToGlobal (under);
+        EXPECT_NEAR (after.x, pointer.x, 1.0f);
+        EXPECT_NEAR (after.y, pointer.y, 1.0f);
+    }
+}
+
 TEST_F (ZoomportTest, ResizeRefitsAndDiscardsTheUsersZoom)
 {
     zoomport.zoomOnPoint (4.0f, { 300.0f, 100.0f });
