@@ -2,8 +2,14 @@
 
 #include "host/ExternalXml.h"
 
+#include <cmath>
+
 namespace
 {
+/** Beyond this a square's centre lies so far off any stage that the squares'
+    box would overflow the composition's int size (or the float itself). */
+constexpr float maxCentre = 1.0e9f;
+
 juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag)
 {
     return ExternalXml::firstChild (parent, tag);
@@ -14,6 +20,14 @@ juce::String textOf (const juce::XmlElement* element)
     return element != nullptr ? element->getAllSubText() : juce::String();
 }
 
+/** A coordinate of the stage times scale; a far-out one reads as 0, like a
+    value that is not a number. */
+float centreOf (const juce::XmlElement* coordinate, float scale)
+{
+    const auto centre = ExternalXml::readFloat (textOf (coordinate)).value_or (0.0f) * scale;
+    return std::abs (centre) <= maxCentre ? centre : 0.0f;
+}
+
 Slice sliceFromAsset (const juce::XmlElement& asset)
 {
     Slice slice;
@@ -21,12 +35,10 @@ Slice sliceFromAsset (const juce::XmlElement& asset)
     slice.uniqueId = ExternalXml::readInt64 (textOf (firstChild (&asset, "uid"))).value_or (0);
 
     const auto* position = firstChild (&asset, "position");
-    const auto x = ExternalXml::readFloat (textOf (firstChild (position, "x"))).value_or (0.0f);
-    const auto z = ExternalXml::readFloat (textOf (firstChild (position, "z"))).value_or (0.0f);
 
     // Maverick's stage is seen from the front: its x runs the other way.
-    const float cx = x * -100.0f;
-    const float cz = z * 100.0f;
+    const float cx = centreOf (firstChild (position, "x"), -100.0f);
+    const float cz = centreOf (firstChild (position, "z"), 100.0f);
     using P = juce::Point<float>;
     slice.inputRect.add (P { cx - 25.0f, cz - 25.0f }, P { cx + 25.0f, cz - 25.0f },
                          P { cx + 25.0f, cz + 25.0f }, P { cx - 25.0f, cz + 25.0f });
