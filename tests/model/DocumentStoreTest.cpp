@@ -4,6 +4,12 @@
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace kintra::test;
 
 namespace
@@ -29,6 +35,57 @@ juce::String chaseWithVersion (const juce::String& version)
 juce::Array<juce::File> keptFiles()
 {
     return appFolder().findChildFiles (juce::File::findFiles, false, "*(kept)*");
+}
+
+/** Named pipes in the places of files. Whoever opens one to read would wait
+    for a writer for ever: once the deadline has passed, a writer comes and
+    goes, so that a test that waits fails instead of hanging. */
+class PipesWithDeadline
+{
+public:
+    PipesWithDeadline (juce::Array<juce::File> pipesToMake, int deadlineMs)
+        : pipes (std::move (pipesToMake))
+    {
+        for (const auto& pipe : pipes)
+        {
+            pipe.getParentDirectory().createDirectory();
+            made = ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) == 0 && made;
+        }
+
+        releaser = std::thread ([this, deadlineMs]
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (deadlineMs);
+
+            while (! done)
+            {
+                if (juce::Time::getMillisecondCounter() >= deadline)
+                    for (const auto& pipe : pipes)
+                        if (const auto fd = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                            ::close (fd);
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+        });
+    }
+
+    ~PipesWithDeadline()
+    {
+        done = true;
+        releaser.join();
+    }
+
+    bool made = true;
+
+private:
+    juce::Array<juce::File> pipes;
+    std::atomic<bool> done { false };
+    std::thread releaser;
+};
+
+bool isPipe (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
 }
 } // namespace
 
@@ -174,6 +231,43 @@ TEST (DocumentStore, RejectedLastUsedDocumentFallsBackToNewDocumentFile)
             EXPECT_EQ (doc.loadFileAsString(), before) << c.name << ": the rejected file is left as it was";
         }
         EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << c.name;
+    }
+}
+
+TEST (DocumentStore, PipesInPlaceOfItsFilesNeitherBlockNorAreWrittenInto)
+{
+    // The preferences name a pipe as the last used document.
+    {
+        TemporaryHome home;
+        const auto pipe = documents().getChildFile ("pipe.xml");
+        PipesWithDeadline pipes ({ pipe }, 3000);
+        ASSERT_TRUE (pipes.made);
+        writePrefsNaming (pipe);
+
+        const auto start = juce::Time::getMillisecondCounter();
+        DataManager store;
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << "waited for a writer";
+        EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName());
+        EXPECT_TRUE (isPipe (pipe));
+    }
+
+    // The preferences file and the new-document file are pipes themselves.
+    {
+        TemporaryHome home;
+        PipesWithDeadline pipes ({ prefFile(), newDocFile() }, 3000);
+        ASSERT_TRUE (pipes.made);
+
+        const auto start = juce::Time::getMillisecondCounter();
+        DataManager store;
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << "waited for a writer";
+        EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName());
+
+        // A pipe holds nothing to keep: the writes replace both with plain files.
+        EXPECT_FALSE (isPipe (prefFile()));
+        EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
+        ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 0; }, 3000));
+        EXPECT_FALSE (isPipe (newDocFile()));
+        EXPECT_TRUE (keptFiles().isEmpty());
     }
 }
 
