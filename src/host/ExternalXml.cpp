@@ -217,17 +217,6 @@ private:
 };
 
 //==============================================================================
-bool isPlainFile (const juce::File& file)
-{
-   #if JUCE_WINDOWS
-    return file.existsAsFile();
-   #else
-    // Not a pipe or a device: opening a pipe blocks until someone writes to it.
-    struct stat info {};
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
-   #endif
-}
-
 bool isCBlank (juce::juce_wchar c) noexcept
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -323,6 +312,17 @@ std::optional<float> readCFloat (const juce::String& text)
 } // namespace
 
 //==============================================================================
+bool ExternalXml::isPlainFile (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    // Not a pipe or a device: opening a pipe blocks until someone writes to it.
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #endif
+}
+
 std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::File& file)
 {
     if (! isPlainFile (file) || file.getSize() > maxFileSize)

@@ -26,6 +26,10 @@ public:
     static constexpr int maxDepth = 512;
 
     //==============================================================================
+    /** An existing regular file, or a link to one: not a folder, a pipe or a
+        device, which would block or never end when read. */
+    static bool isPlainFile (const juce::File& file);
+
     /** Parses a file with the framework's XML parser; nullptr when the file is
         missing, a folder, too large, unsafe to parse or not parseable. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);

@@ -3,29 +3,12 @@
 #include "host/ExternalXml.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
-/** A centre farther out than this reads as 0, like a number beyond the range
-    of a float: with it the squares, their box and the shifted vertices all
-    stay finite. */
-constexpr float maxCentre = std::numeric_limits<float>::max() / 4.0f;
-
-float saneCentre (float centre)
-{
-    return std::abs (centre) <= maxCentre ? centre : 0.0f; // also catches inf and nan
-}
-
-/** Truncation toward zero that saturates: a box wider than an int can count
-    is as wide as an int can count, not some negative number. */
-int truncateToInt (float value)
-{
-    if (! (value < static_cast<float> (std::numeric_limits<int>::max())))
-        return std::numeric_limits<int>::max();
-
-    return static_cast<int> (value);
-}
+/** Beyond this a square's centre lies so far off any stage that the squares'
+    box would overflow the composition's int size (or the float itself). */
+constexpr float maxCentre = 1.0e9f;
 
 juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag)
 {
@@ -37,6 +20,14 @@ juce::String textOf (const juce::XmlElement* element)
     return element != nullptr ? element->getAllSubText() : juce::String();
 }
 
+/** A coordinate of the stage times scale; a far-out one reads as 0, like a
+    value that is not a number. */
+float centreOf (const juce::XmlElement* coordinate, float scale)
+{
+    const auto centre = ExternalXml::readFloat (textOf (coordinate)).value_or (0.0f) * scale;
+    return std::abs (centre) <= maxCentre ? centre : 0.0f;
+}
+
 Slice sliceFromAsset (const juce::XmlElement& asset)
 {
     Slice slice;
@@ -44,12 +35,10 @@ Slice sliceFromAsset (const juce::XmlElement& asset)
     slice.uniqueId = ExternalXml::readInt64 (textOf (firstChild (&asset, "uid"))).value_or (0);
 
     const auto* position = firstChild (&asset, "position");
-    const auto x = ExternalXml::readFloat (textOf (firstChild (position, "x"))).value_or (0.0f);
-    const auto z = ExternalXml::readFloat (textOf (firstChild (position, "z"))).value_or (0.0f);
 
     // Maverick's stage is seen from the front: its x runs the other way.
-    const float cx = saneCentre (x * -100.0f);
-    const float cz = saneCentre (z * 100.0f);
+    const float cx = centreOf (firstChild (position, "x"), -100.0f);
+    const float cz = centreOf (firstChild (position, "z"), 100.0f);
     using P = juce::Point<float>;
     slice.inputRect.add (P { cx - 25.0f, cz - 25.0f }, P { cx + 25.0f, cz - 25.0f },
                          P { cx + 25.0f, cz + 25.0f }, P { cx - 25.0f, cz + 25.0f });
@@ -106,6 +95,6 @@ MaverickShowReader::Result MaverickShowReader::read (const juce::File& showFile)
         for (auto& p : slice.inputRect)
             p -= min;
 
-    result.size = { truncateToInt (max.x - min.x), truncateToInt (max.y - min.y) };
+    result.size = { static_cast<int> (max.x - min.x), static_cast<int> (max.y - min.y) };
     return result;
 }

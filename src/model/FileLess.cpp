@@ -4,26 +4,18 @@
 #include "model/DataIdentifiers.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace
 {
 const juce::String rootType { "Kintra" };
 
-/** A pipe or a device named where a document belongs would block the read
-    or never end it; only a regular file (or a link to one) is read. */
-bool isRegularFile (const juce::File& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error);
-}
-
 /** Our own files can still be damaged or edited by hand: the guarded parse
-    refuses what would crash or hang the framework's parser. No size limit,
-    as a chase of many long sequences is large. */
+    refuses what would crash or hang the framework's parser, and a pipe or a
+    device in a file's place is not read at all. No size limit, as a chase of
+    many long sequences is large. */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    if (! isRegularFile (file))
+    if (! ExternalXml::isPlainFile (file))
         return nullptr;
 
     return ExternalXml::parse (file.loadFileAsString());
@@ -157,7 +149,8 @@ void FileLess::createNewFile()
 
 void FileLess::moveAsideIfNotEmpty (const juce::File& file)
 {
-    if (! isRegularFile (file) || file.loadFileAsString().trim().isEmpty())
+    // A pipe or a device holds nothing to keep, and reading it might never end.
+    if (! ExternalXml::isPlainFile (file) || file.loadFileAsString().trim().isEmpty())
         return;
 
     const auto keptAs = file.getParentDirectory()

@@ -5,10 +5,9 @@
 #include "model/DataManager.h"
 
 #include <atomic>
-#include <thread>
-
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kintra::test;
@@ -36,6 +35,57 @@ juce::String chaseWithVersion (const juce::String& version)
 juce::Array<juce::File> keptFiles()
 {
     return appFolder().findChildFiles (juce::File::findFiles, false, "*(kept)*");
+}
+
+/** Named pipes in the places of files. Whoever opens one to read would wait
+    for a writer for ever: once the deadline has passed, a writer comes and
+    goes, so that a test that waits fails instead of hanging. */
+class PipesWithDeadline
+{
+public:
+    PipesWithDeadline (juce::Array<juce::File> pipesToMake, int deadlineMs)
+        : pipes (std::move (pipesToMake))
+    {
+        for (const auto& pipe : pipes)
+        {
+            pipe.getParentDirectory().createDirectory();
+            made = ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600) == 0 && made;
+        }
+
+        releaser = std::thread ([this, deadlineMs]
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (deadlineMs);
+
+            while (! done)
+            {
+                if (juce::Time::getMillisecondCounter() >= deadline)
+                    for (const auto& pipe : pipes)
+                        if (const auto fd = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                            ::close (fd);
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+        });
+    }
+
+    ~PipesWithDeadline()
+    {
+        done = true;
+        releaser.join();
+    }
+
+    bool made = true;
+
+private:
+    juce::Array<juce::File> pipes;
+    std::atomic<bool> done { false };
+    std::thread releaser;
+};
+
+bool isPipe (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
 }
 } // namespace
 
@@ -184,54 +234,40 @@ TEST (DocumentStore, RejectedLastUsedDocumentFallsBackToNewDocumentFile)
     }
 }
 
-TEST (DocumentStore, PipesWhereFilesBelongAreNeverRead)
+TEST (DocumentStore, PipesInPlaceOfItsFilesNeitherBlockNorAreWrittenInto)
 {
-    // Reading a pipe blocks until someone writes to it (a device may never
-    // end). A helper stands ready as that writer and notes whether the store
-    // ever opened the pipe for reading; it answers with a chase document so
-    // that a store that reads goes on instead of hanging.
-    struct Case { const char* name; std::function<juce::File()> pipe; bool namedInPrefs; };
-    const Case cases[] { { "last used document", [] { return documents().getChildFile ("live.xml"); }, true },
-                         { "new document", newDocFile, false },
-                         { "preferences", prefFile, false } };
-
-    for (const auto& c : cases)
+    // The preferences name a pipe as the last used document.
     {
         TemporaryHome home;
-        const auto pipe = c.pipe().getFullPathName();
-        juce::File (pipe).getParentDirectory().createDirectory();
-        if (c.namedInPrefs)
-            writePrefsNaming (juce::File (pipe));
-        ASSERT_EQ (::mkfifo (pipe.toRawUTF8(), 0600), 0) << c.name;
+        const auto pipe = documents().getChildFile ("pipe.xml");
+        PipesWithDeadline pipes ({ pipe }, 3000);
+        ASSERT_TRUE (pipes.made);
+        writePrefsNaming (pipe);
 
-        std::atomic<bool> constructed { false }, readerSeen { false };
-        std::thread writer ([&]
-        {
-            const std::string chase = chaseWithVersion ("3.2.0").toStdString();
-            while (! constructed)
-            {
-                const int fd = ::open (pipe.toRawUTF8(), O_WRONLY | O_NONBLOCK);
-                struct stat info {};
-                if (fd >= 0 && ::fstat (fd, &info) == 0 && S_ISFIFO (info.st_mode))
-                {
-                    readerSeen = true;
-                    juce::ignoreUnused (::write (fd, chase.data(), chase.size()));
-                }
-                if (fd >= 0)
-                    ::close (fd);
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-            }
-        });
+        const auto start = juce::Time::getMillisecondCounter();
+        DataManager store;
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << "waited for a writer";
+        EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName());
+        EXPECT_TRUE (isPipe (pipe));
+    }
 
-        {
-            DataManager store;
-            constructed = true;
-            writer.join();
+    // The preferences file and the new-document file are pipes themselves.
+    {
+        TemporaryHome home;
+        PipesWithDeadline pipes ({ prefFile(), newDocFile() }, 3000);
+        ASSERT_TRUE (pipes.made);
 
-            EXPECT_FALSE (readerSeen) << c.name;
-            EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName()) << c.name;
-            EXPECT_EQ (store.documentTree.getNumChildren(), 0) << c.name;
-        }
+        const auto start = juce::Time::getMillisecondCounter();
+        DataManager store;
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u) << "waited for a writer";
+        EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName());
+
+        // A pipe holds nothing to keep: the writes replace both with plain files.
+        EXPECT_FALSE (isPipe (prefFile()));
+        EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
+        ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 0; }, 3000));
+        EXPECT_FALSE (isPipe (newDocFile()));
+        EXPECT_TRUE (keptFiles().isEmpty());
     }
 }
 

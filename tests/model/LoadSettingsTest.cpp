@@ -259,11 +259,11 @@ TEST_F (LoadSettingsFixture, MaverickSquareBeforeTheShiftAndTruncatedSize)
 
 TEST_F (LoadSettingsFixture, MaverickPositionsFarOutGiveFiniteSquaresAndAnIntSize)
 {
-    // Beside an asset at the origin. A centre beyond what a float can hold reads
-    // as 0; a box wider than an int saturates instead of wrapping negative.
+    // Beside an asset at the origin. A centre far beyond any stage reads as 0,
+    // so the squares stay finite and the box always fits an int.
     struct Case { const char* x; juce::Point<int> size; };
     const Case cases[] { { "1e37", { 50, 50 } }, { "-1e37", { 50, 50 } }, { "3e36", { 50, 50 } },
-                         { "1e8", { std::numeric_limits<int>::max(), 50 } } };
+                         { "1e8", { 50, 50 } }, { "1", { 150, 50 } } };
 
     for (const auto& c : cases)
     {
