@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "AchievementsSupport.h"
 #include "achievements/AchievementManager.h"
 #include "achievements/Achievements.h"
@@ -225,6 +227,18 @@ TEST (AchievementsFile, AFolderInPlaceOfTheFileIsSurvived)
 
     EXPECT_EQ (record->count, 2) << "a failed write goes unnoticed";
     EXPECT_TRUE (achievementsFile().isDirectory());
+}
+
+TEST (AchievementsFile, APipeInPlaceOfTheFileIsNotRead)
+{
+    // Reading a pipe would wait for a writer that never comes.
+    achievementsFile().getParentDirectory().createDirectory();
+    ASSERT_EQ (::mkfifo (achievementsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    auto manager = restart();
+    EXPECT_TRUE (manager->getRecords().isEmpty());
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u);
 }
 
 TEST (AchievementsFile, NumbersReadTheCWay)
