@@ -17,16 +17,17 @@ juce::StringArray findWindows (const juce::String& titleRegex);
 
 /** Creates the window-manager atoms on the display. The framework only looks
     them up (it never creates them) when it starts, and without a window
-    manager nobody else has: call this before starting the app, or it will
-    never hear a close request. A test that opens windows in its own process
-    calls it before the first one; without an error handler of a standalone
-    app, a window property naming a missing atom ends the process. */
+    manager nobody else has: without them the app never hears a close
+    request, and in a test process a window property naming a missing atom
+    ends the process. The test runner calls this once at start, before any
+    window or app is opened. */
 void prepareDisplay();
 
 /** The framework ignores X errors only in a standalone application; in this
     test process Xlib's default handler would end the process on the first
     one, and without a window manager the framework's window setup raises
-    some (properties for atoms nobody created). Ignore them as the app does. */
+    some (properties for atoms nobody created). Ignore them as the app does;
+    the test runner calls this once at start. */
 void ignoreXErrors();
 
 /** Asks the window to close, as the title bar's close button does. */

@@ -45,10 +45,6 @@ protected:
     {
         if (! hasDisplay())
             GTEST_SKIP() << "needs an X display";
-
-        // Before the first window: without a window manager the atoms its
-        // window properties need would not exist yet.
-        prepareDisplay();
     }
 
     std::unique_ptr<TestWindow> openActiveWindow()

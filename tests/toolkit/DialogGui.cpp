@@ -22,7 +22,6 @@ struct DialogGui : public ::testing::Test
     {
         if (! hasDisplay())
             GTEST_SKIP() << "needs an X display";
-        ignoreXErrors();
     }
 };
 

@@ -13,7 +13,6 @@ TEST (LookAndFeelGui, FocusedButtonIsMoreSaturated)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display";
-    ignoreXErrors();
 
     FlatLookAndFeel lookAndFeel;
     juce::Component window;
@@ -47,7 +46,6 @@ TEST (LookAndFeelGui, WidgetGalleryScreenshot)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display";
-    ignoreXErrors();
 
     FlatLookAndFeel lookAndFeel;
     IncDecLookAndFeel incDecLookAndFeel;

@@ -21,7 +21,6 @@ public:
 
     ModalDriver()
     {
-        ignoreXErrors();
         startTimer (giveUpMs);
     }
 

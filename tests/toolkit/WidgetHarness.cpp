@@ -8,11 +8,6 @@ namespace kintra::test
 //==============================================================================
 HarnessWindow::HarnessWindow (int width, int height)
 {
-    // Before the first window: the framework only looks the window-manager
-    // atoms up, and without a window manager nobody has made them yet.
-    if (hasDisplay())
-        prepareDisplay();
-
     setWantsKeyboardFocus (true);
     setBounds (screenX, screenY, width, height);
 }
