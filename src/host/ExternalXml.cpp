@@ -402,10 +402,7 @@ juce::int64 ExternalXml::getInt64Attribute (const juce::XmlElement& element, juc
     if (! element.hasAttribute (name))
         return whenMissing;
 
-    return readCInteger (element.getStringAttribute (name),
-                         std::numeric_limits<juce::int64>::min(),
-                         std::numeric_limits<juce::int64>::max())
-        .value_or (whenMissing);
+    return readInt64 (element.getStringAttribute (name)).value_or (whenMissing);
 }
 
 float ExternalXml::getFloatAttribute (const juce::XmlElement& element, juce::StringRef name, float whenMissing)
@@ -413,7 +410,7 @@ float ExternalXml::getFloatAttribute (const juce::XmlElement& element, juce::Str
     if (! element.hasAttribute (name))
         return whenMissing;
 
-    return readCFloat (element.getStringAttribute (name)).value_or (whenMissing);
+    return readFloat (element.getStringAttribute (name)).value_or (whenMissing);
 }
 
 std::optional<juce::int64> ExternalXml::readInt64 (const juce::String& text)

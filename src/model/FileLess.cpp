@@ -21,18 +21,9 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
     return ExternalXml::parse (file.loadFileAsString());
 }
 
-juce::XmlElement* findChildIgnoringCase (juce::XmlElement& parent, const juce::String& tag)
-{
-    for (auto* child : parent.getChildIterator())
-        if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (tag))
-            return child;
-
-    return nullptr;
-}
-
 juce::XmlElement& findOrAppendChild (juce::XmlElement& parent, const juce::String& tag)
 {
-    if (auto* existing = findChildIgnoringCase (parent, tag))
+    if (auto* existing = ExternalXml::firstChild (&parent, tag))
         return *existing;
 
     return *parent.createNewChildElement (tag);
@@ -52,7 +43,7 @@ FileLess::FileLess()
     juce::File lastUsed;
 
     if (auto prefs = parseFile (getPrefFile()))
-        if (auto* entry = findChildIgnoringCase (*prefs, "lastusedfile"))
+        if (auto* entry = ExternalXml::firstChild (prefs.get(), "lastusedfile"))
         {
             // Only an absolute path names a file; anything else is no last used file.
             const auto path = entry->getStringAttribute ("fullpathname");

@@ -28,18 +28,9 @@ DataManager& store()
     return *instance;
 }
 
-juce::XmlElement* findChildIgnoringCase (juce::XmlElement& parent, const juce::String& tag)
-{
-    for (auto* child : parent.getChildIterator())
-        if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (tag))
-            return child;
-
-    return nullptr;
-}
-
 void readAsPreferences (juce::XmlElement& root)
 {
-    if (auto* entry = findChildIgnoringCase (root, "lastusedfile"))
+    if (auto* entry = ExternalXml::firstChild (&root, "lastusedfile"))
     {
         const auto path = entry->getStringAttribute ("fullpathname");
 
@@ -47,7 +38,7 @@ void readAsPreferences (juce::XmlElement& root)
             (void) juce::File (path).getFileName();
     }
 
-    if (auto* app = findChildIgnoringCase (root, "app"))
+    if (auto* app = ExternalXml::firstChild (&root, "app"))
         (void) app->getStringAttribute ("version");
 }
 
