@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "TestSupport.h"
 
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -65,6 +65,12 @@ inline void setMode (const juce::File& file, mode_t mode)
 }
 
 //==============================================================================
+/** The trash of the test's HOME when XDG_DATA_HOME is not set. */
+inline juce::File homeTrash()
+{
+    return home().getChildFile (".local/share/Trash");
+}
+
 /** The keys of a .trashinfo file; "[Trash Info]" must be its first line. */
 inline std::map<juce::String, juce::String> readTrashInfo (const juce::File& infoFile)
 {

@@ -4,6 +4,7 @@
 #include "host/HostFileSupport.h"
 #include "host/PluginInstaller.h"
 #include "model/ChaseController.h"
+#include "model/SetupFixtures.h"
 #include "toolkit/DialogManager.h"
 
 #include <PluginArchives.h>
@@ -72,14 +73,7 @@ protected:
         DialogManager::getInstance()->setTestResponder (nullptr);
     }
 
-    static juce::File hostFolder (int version)
-    {
-        return documents().getChildFile (version == 7 ? "Resolume Arena" : "Resolume Arena 6");
-    }
-
     static juce::File effects (int version) { return hostFolder (version).getChildFile ("Extra Effects"); }
-
-    static juce::File homeTrash() { return home().getChildFile (".local/share/Trash"); }
 
     /** An old bundle: one file at a path the archive also has, one it has not. */
     static juce::File makeOldBundle (int version, const juce::String& name)

@@ -28,8 +28,6 @@ protected:
             ::setenv ("XDG_DATA_HOME", previousDataHome.toRawUTF8(), 1);
     }
 
-    static juce::File homeTrash() { return home().getChildFile (".local/share/Trash"); }
-
     /** A small folder tree standing for a plug-in bundle. */
     static juce::File makeBundle (const juce::File& parent, const juce::String& name, const juce::String& text)
     {
