@@ -16,13 +16,7 @@ namespace AchievementsFile
 {
 std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 {
-    // A hand-edited or damaged file must never take the app down: the guarded
-    // parse refuses what would crash or hang the framework's parser, and a
-    // pipe or a device in the file's place is not read (it might never end).
-    if (! ExternalXml::isPlainFile (file))
-        return nullptr;
-
-    return ExternalXml::parse (file.loadFileAsString());
+    return ExternalXml::parseOwnFile (file);
 }
 
 bool write (const juce::XmlElement& root, const juce::File& file)

@@ -345,6 +345,14 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::File& file)
     return parse (juce::String::createStringFromData (data.getData(), static_cast<int> (size)));
 }
 
+std::unique_ptr<juce::XmlElement> ExternalXml::parseOwnFile (const juce::File& file)
+{
+    if (! isPlainFile (file))
+        return {};
+
+    return parse (file.loadFileAsString());
+}
+
 std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& text)
 {
     if (! isSafeToParse (text))

@@ -34,6 +34,13 @@ public:
         missing, a folder, too large, unsafe to parse or not parseable. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 
+    /** Parses one of our own files (the chase document, the preferences, the
+        achievements). They can still be damaged or edited by hand, so the
+        parse is guarded and a pipe or a device in the file's place is not
+        read at all (it might never end); but there is no size limit, as a
+        chase of many long sequences is large. */
+    static std::unique_ptr<juce::XmlElement> parseOwnFile (const juce::File& file);
+
     /** Parses text; nullptr when it is unsafe to parse or not parseable. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 

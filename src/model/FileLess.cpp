@@ -9,18 +9,6 @@ namespace
 {
 const juce::String rootType { "Kintra" };
 
-/** Our own files can still be damaged or edited by hand: the guarded parse
-    refuses what would crash or hang the framework's parser, and a pipe or a
-    device in a file's place is not read at all. No size limit, as a chase of
-    many long sequences is large. */
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
-{
-    if (! ExternalXml::isPlainFile (file))
-        return nullptr;
-
-    return ExternalXml::parse (file.loadFileAsString());
-}
-
 juce::XmlElement& findOrAppendChild (juce::XmlElement& parent, const juce::String& tag)
 {
     if (auto* existing = ExternalXml::firstChild (&parent, tag))
@@ -42,7 +30,7 @@ FileLess::FileLess()
 {
     juce::File lastUsed;
 
-    if (auto prefs = parseFile (getPrefFile()))
+    if (auto prefs = ExternalXml::parseOwnFile (getPrefFile()))
         if (auto* entry = ExternalXml::firstChild (prefs.get(), "lastusedfile"))
         {
             // Only an absolute path names a file; anything else is no last used file.
@@ -185,7 +173,7 @@ bool FileLess::versionSupported (juce::String version)
 
 std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file)
 {
-    auto root = parseFile (file);
+    auto root = ExternalXml::parseOwnFile (file);
 
     if (root == nullptr || root->getTagName() != rootType)
         return nullptr;
@@ -204,7 +192,7 @@ bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
 
 void FileLess::writeLastUsedFileName()
 {
-    auto root = parseFile (getPrefFile());
+    auto root = ExternalXml::parseOwnFile (getPrefFile());
 
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("preferences");
