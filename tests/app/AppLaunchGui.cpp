@@ -13,6 +13,18 @@ namespace
 juce::File appFolder() { return documents().getChildFile ("Kintra"); }
 juce::File prefFile() { return appFolder().getChildFile ("preferences/preferences.xml"); }
 juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocument.xml"); }
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
 } // namespace
 
 TEST (AppLaunchGui, NameVersionAndInstancePolicy)
@@ -28,16 +40,17 @@ TEST (AppLaunchGui, StartsWritesOneInstanceAndQuitsOnClose)
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display";
 
+    prepareDisplay();
     juce::ChildProcess app;
     ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
 
     juce::StringArray windows;
-    ASSERT_TRUE (pumpUntil ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty(); }, 20000))
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty(); }, 20000))
         << "no window titled Kintra appeared";
     EXPECT_EQ (windows.size(), 1);
 
     // The files appear at once; the document is written about a second later.
-    ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 0; }, 5000));
+    ASSERT_TRUE (waitFor ([] { return newDocFile().getSize() > 0; }, 5000));
     EXPECT_TRUE (newDocFile().loadFileAsString().contains ("<Kintra version=\"3.2.0\""));
     const auto prefs = prefFile().loadFileAsString();
     EXPECT_TRUE (prefs.contains ("fullpathname=\"" + newDocFile().getFullPathName() + "\""));
