@@ -2,13 +2,7 @@
 
 #include "app/MainContentComponent.h"
 #include "model/DataIdentifiers.h"
-
-namespace
-{
-// The window's final background (the palette's darker grey); the constructor
-// needs some colour before the palette is in reach.
-const juce::Colour windowBackground { 0xff16222d };
-} // namespace
+#include "toolkit/Colors.h"
 
 KintraApplication::~KintraApplication()
 {
@@ -59,7 +53,7 @@ KintraApplication::MainWindow::MainWindow (const juce::String& name)
     // user (host chooser, notices) before any window of ours shows.
     setContentOwned (new MainContentComponent(), true);
 
-    setBackgroundColour (windowBackground);
+    setBackgroundColour (Colors::Greyscale::darker);
 
    #if JUCE_MAC
     getLookAndFeel().setUsingNativeAlertWindows (true);

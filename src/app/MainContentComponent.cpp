@@ -1,5 +1,7 @@
 #include "app/MainContentComponent.h"
 
+#include "toolkit/Colors.h"
+
 MainContentComponent::MainContentComponent()
 {
     // Three quarters of the main display's user area.
@@ -20,5 +22,5 @@ MainContentComponent::~MainContentComponent() = default;
 
 void MainContentComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff16222d));
+    g.fillAll (Colors::Greyscale::darker);
 }

@@ -14,8 +14,6 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    ChaseController& getController() noexcept { return *controller; }
-
 private:
     std::unique_ptr<ChaseController> controller { std::make_unique<ChaseController>() };
 
