@@ -12,7 +12,7 @@ KINTRA_PACKAGES=(
     juce-modules-source libx11-dev
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-apps
-    fonts-dejavu-core
+    fonts-dejavu-core ccache
 )
 
 # Only scripts/fuzz needs these: clang with libFuzzer and its sanitizers.
