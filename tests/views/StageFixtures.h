@@ -83,6 +83,16 @@ inline juce::String enabledOnDisk (const juce::File& document, juce::int64 uniqu
     return {};
 }
 
+/** Whether the slice is among those the preview shows: a shown slice of a shown screen. */
+inline bool isShown (ChaseController& c, juce::int64 sliceId)
+{
+    for (const auto& slice : c.getAllSlices (false))
+        if (slice.uniqueId == sliceId)
+            return true;
+
+    return false;
+}
+
 inline int countOf (ChaseController& c, const Achievement& entry)
 {
     for (const auto* record : c.achievementManager.getRecords())
