@@ -1,5 +1,5 @@
-// The FACTORY panel and the grid overlay in a real window over the real
-// "2 Faces" setup, driven with the real mouse and keys through the X server.
+// The FACTORY panel and the grid overlay in a real window with the preview
+// over the real "2 Faces" setup, driven with the real mouse and keys through the X server.
 // What counts is the document on disk, written a second after each change,
 // and its steps are checked against the step generator itself.
 
@@ -17,50 +17,13 @@
 #include "toolkit/WidgetHarness.h"
 #include "toolkit/ZoomportComponent.h"
 #include "views/FactoryView.h"
+#include "views/Preview.h"
 #include "views/ResizableGridComponent.h"
 
 using namespace kintra::test;
 
 namespace
 {
-/** In place of the preview: the visible slices' outlines over the
-    composition, at the preview's place and size. It takes no clicks. */
-class SliceOutlines : public juce::Component, public UpdateableComponent
-{
-public:
-    SliceOutlines() { setInterceptsMouseClicks (false, false); }
-
-    void updateStage() override
-    {
-        slices = controller->getAllSlices (false);
-        const auto size = controller->getResolution();
-        setBounds (0, 0, size.x, size.y);
-        repaint();
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (Colors::Greyscale::base);
-
-        for (const auto& slice : slices)
-        {
-            const auto& points = slice.mask.isEmpty() ? slice.inputRect : slice.mask;
-            juce::Path path;
-
-            for (int i = 0; i < points.size(); ++i)
-                i == 0 ? path.startNewSubPath (points[i]) : path.lineTo (points[i]);
-
-            path.closeSubPath();
-            g.setColour (Colors::Greyscale::brightest.withAlpha (0.12f));
-            g.fillPath (path);
-            g.setColour (Colors::Greyscale::brightest);
-            g.strokePath (path, juce::PathStrokeType (3.0f));
-        }
-    }
-
-    juce::Array<Slice> slices;
-};
-
 /** One sequence as the document file holds it. */
 struct Saved
 {
@@ -122,7 +85,7 @@ protected:
         // Built and registered the way the main window's content does it.
         window.setLookAndFeel (&lookAndFeel);
         window.background = Colors::Primary::darkest;
-        preview = new SliceOutlines();
+        preview = new Preview (&controller);
         overlay = new ResizableGridComponent();
         controller.addListener (preview);
         controller.addListener (overlay);
@@ -135,6 +98,7 @@ protected:
         window.addAndMakeVisible (zoomport);
         zoomport.setBounds (window.getLocalBounds());
         zoomport.setContent (canvas); // the zoom port owns the canvas, the canvas its children
+        zoomport.addMouseActionFollower (preview);
 
         window.addAndMakeVisible (factory);
         factory.setMaximumSize (130, 600);
@@ -142,6 +106,14 @@ protected:
         factory.onFoldChanged = [this] (bool open)
         {
             overlay->setVisible (open);
+            preview->factoryActive = open;
+
+            for (auto* button : preview->sliceButtons)
+            {
+                button->factoryActive = open;
+                button->repaint();
+            }
+
             controller.factoryActive = open;
             controller.runFactory();
         };
@@ -297,7 +269,7 @@ protected:
     HarnessWindow window { 1100, 700 };
     ZoomportComponent zoomport;
     FactoryView factory;
-    SliceOutlines* preview = nullptr;
+    Preview* preview = nullptr;
     ResizableGridComponent* overlay = nullptr;
 };
 } // namespace
