@@ -167,6 +167,15 @@ void drawFrameContent (juce::Graphics& g, const Slice& slice, int vertexCount, j
                juce::Colours::white, juce::Colours::black);
 }
 
+/** Clips to the outline by way of its bounds: clipping a whole-image clip to a
+    path straight away builds a scanline table as tall as the image, which for
+    thousands of slices on a large composition costs seconds. */
+void clipTo (juce::Graphics& g, const juce::Path& outline)
+{
+    g.reduceClipRegion (outline.getBounds().getSmallestIntegerContainer());
+    g.reduceClipRegion (outline);
+}
+
 void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juce::Point<int> resolution)
 {
     const auto vertices = outlineVertices (slice, resolution);
@@ -188,7 +197,7 @@ void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juc
 
     g.setColour (juce::Colours::white);
     g.saveState();
-    g.reduceClipRegion (outline);
+    clipTo (g, outline);
     g.addTransform (juce::AffineTransform::rotation (theta, centre.x, centre.y));
     drawFrameContent (g, slice, vertices.size(), centre, frame, colour);
     g.restoreState();
@@ -196,7 +205,7 @@ void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juc
     // Clipped to the outline, only the inner half of the 2 px stroke and of the dots shows,
     // so neighbouring slices never paint over each other's edges.
     g.saveState();
-    g.reduceClipRegion (outline);
+    clipTo (g, outline);
     g.strokePath (outline, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     g.setColour (juce::Colours::red);
 
