@@ -2,6 +2,7 @@
 
 #include "toolkit/DialogManager.h"
 #include "toolkit/PlatformFonts.h"
+#include "views/PathButton.h"
 
 #include <climits>
 #include <cmath>
@@ -9,40 +10,30 @@
 namespace
 {
 //==============================================================================
-/** The slice's outline the way the preview's slice buttons hold it: the mask
-    when it has points, else the input rectangle, stored relative to the
-    composition size and multiplied back, so the map and the preview agree to
-    the last bit. */
-juce::Array<juce::Point<float>> outlineVertices (const Slice& slice, juce::Point<int> resolution)
+/** The slice's outline as the preview's slice buttons hold it: the mask when
+    it has points, else the input rectangle, kept relative to the composition
+    size and multiplied back, so the map and the preview agree to the bit. */
+PathButton outlineOf (const Slice& slice, juce::Point<int> resolution)
 {
-    const auto& points = slice.mask.isEmpty() ? slice.inputRect : slice.mask;
-    const auto width = static_cast<float> (resolution.x);
-    const auto height = static_cast<float> (resolution.y);
+    PathButton outline (slice.mask.isEmpty() ? slice.inputRect : slice.mask, resolution);
+    const auto sx = PathButton::axisScale (resolution.x);
+    const auto sy = PathButton::axisScale (resolution.y);
 
-    juce::Array<juce::Point<float>> vertices;
+    for (auto& p : outline.points)
+        p = { p.x * sx, p.y * sy };
 
-    for (const auto& p : points)
-        vertices.add ({ p.x / width * width, p.y / height * height });
-
-    return vertices;
-}
-
-juce::Path closedPath (const juce::Array<juce::Point<float>>& vertices)
-{
-    juce::Path path;
-
-    for (int i = 0; i < vertices.size(); ++i)
+    for (int i = 0; i < outline.points.size(); ++i)
     {
         if (i == 0)
-            path.startNewSubPath (vertices.getReference (i));
+            outline.path.startNewSubPath (outline.points.getReference (i));
         else
-            path.lineTo (vertices.getReference (i));
+            outline.path.lineTo (outline.points.getReference (i));
     }
 
-    if (! vertices.isEmpty())
-        path.closeSubPath();
+    if (! outline.points.isEmpty())
+        outline.path.closeSubPath();
 
-    return path;
+    return outline;
 }
 
 /** The first image file of Documents/Kintra/logo (.jpg before .png before
@@ -178,12 +169,13 @@ void clipTo (juce::Graphics& g, const juce::Path& outline)
 
 void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juce::Point<int> resolution)
 {
-    const auto vertices = outlineVertices (slice, resolution);
+    const auto button = outlineOf (slice, resolution);
+    const auto& vertices = button.points;
+    const auto& outline = button.path;
 
     if (vertices.isEmpty())
         return;
 
-    const auto outline = closedPath (vertices);
     const auto centre = outline.getBounds().getCentre();
     const auto theta = slice.inputOrientation;
 
