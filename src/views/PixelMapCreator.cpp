@@ -13,28 +13,32 @@ namespace
 /** The slice's outline as the preview's slice buttons hold it: the mask when
     it has points, else the input rectangle, kept relative to the composition
     size and multiplied back, so the map and the preview agree to the bit. */
-PathButton outlineOf (const Slice& slice, juce::Point<int> resolution)
+struct Outline
 {
-    PathButton outline (slice.mask.isEmpty() ? slice.inputRect : slice.mask, resolution);
-    const auto sx = PathButton::axisScale (resolution.x);
-    const auto sy = PathButton::axisScale (resolution.y);
+    PathButton button;
+    juce::Array<juce::Point<float>> vertices; // in composition pixels
 
-    for (auto& p : outline.points)
-        p = { p.x * sx, p.y * sy };
-
-    for (int i = 0; i < outline.points.size(); ++i)
+    Outline (const Slice& slice, juce::Point<int> resolution)
+        : button (slice.mask.isEmpty() ? slice.inputRect : slice.mask, resolution)
     {
-        if (i == 0)
-            outline.path.startNewSubPath (outline.points.getReference (i));
-        else
-            outline.path.lineTo (outline.points.getReference (i));
+        const auto sx = PathButton::axisScale (resolution.x);
+        const auto sy = PathButton::axisScale (resolution.y);
+
+        for (const auto& p : button.points)
+            vertices.add ({ p.x * sx, p.y * sy });
+
+        for (int i = 0; i < vertices.size(); ++i)
+        {
+            if (i == 0)
+                button.path.startNewSubPath (vertices.getReference (i));
+            else
+                button.path.lineTo (vertices.getReference (i));
+        }
+
+        if (! vertices.isEmpty())
+            button.path.closeSubPath();
     }
-
-    if (! outline.points.isEmpty())
-        outline.path.closeSubPath();
-
-    return outline;
-}
+};
 
 /** The first image file of Documents/Kintra/logo (.jpg before .png before
     .jpeg), or an invalid image. Looked up anew for every slice that is
@@ -169,9 +173,9 @@ void clipTo (juce::Graphics& g, const juce::Path& outline)
 
 void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juce::Point<int> resolution)
 {
-    const auto button = outlineOf (slice, resolution);
-    const auto& vertices = button.points;
-    const auto& outline = button.path;
+    const Outline shape (slice, resolution);
+    const auto& vertices = shape.vertices;
+    const auto& outline = shape.button.path;
 
     if (vertices.isEmpty())
         return;
