@@ -27,19 +27,24 @@ private:
 class Preview::BulkChange
 {
 public:
-    explicit BulkChange (Preview& p) : preview (p), wasHeld (p.gate->held) { preview.gate->held = true; }
+    BulkChange (Preview& p, bool repaintAtEnd = true)
+        : preview (p), wasHeld (p.gate->held), repaint (repaintAtEnd)
+    {
+        preview.gate->held = true;
+    }
 
     ~BulkChange()
     {
         preview.gate->held = wasHeld;
 
-        if (! wasHeld)
+        if (repaint && ! wasHeld)
             preview.repaint();
     }
 
 private:
     Preview& preview;
     bool wasHeld;
+    bool repaint;
 
     JUCE_DECLARE_NON_COPYABLE (BulkChange)
 };
@@ -227,21 +232,31 @@ void Preview::updateStep()
 {
     const auto step = sortedIds (controller->getStep (controller->currentSequence, controller->currentStep));
 
-    // Only a handful of buttons change with a click; a whole new step (a
-    // cursor move, generated steps) changes many.
-    int changes = 0;
+    // A click changes a handful of buttons (the sweep has flipped them
+    // already); a cursor move or generated steps can change thousands, and
+    // then one repaint of the whole preview is cheaper than one per button.
+    juce::Array<SliceButton*> changed;
 
-    for (auto* button : sliceButtons)
-        if (button->getToggleState() != isIn (step, button->slice.uniqueId))
-            ++changes;
+    {
+        const BulkChange bulk (*this, false);
 
-    std::unique_ptr<BulkChange> bulk;
+        for (auto* button : sliceButtons)
+        {
+            const auto on = isIn (step, button->slice.uniqueId);
 
-    if (changes > 100)
-        bulk = std::make_unique<BulkChange> (*this);
+            if (button->getToggleState() != on)
+            {
+                button->setToggleState (on, juce::dontSendNotification);
+                changed.add (button);
+            }
+        }
+    }
 
-    for (auto* button : sliceButtons)
-        button->setToggleState (isIn (step, button->slice.uniqueId), juce::dontSendNotification);
+    if (changed.size() > maxSingleRepaints)
+        repaint();
+    else
+        for (auto* button : changed)
+            button->repaint();
 }
 
 void Preview::updateSlices()
