@@ -118,6 +118,12 @@ TEST_F (SequencerGui, RestingOnTheTargetArmsAMultiCopyThatWrapsRound)
     EXPECT_TRUE (pumpUntil ([this] { return bar().copyGuide->multiCopy; }, 2000));
     EXPECT_TRUE (bar().stepper->multiCopy);
 
+    // Any movement over the target disarms it and needs another rest.
+    input::moveTo (stepCentre (5));
+    EXPECT_FALSE (bar().stepper->multiCopy);
+    EXPECT_FALSE (bar().copyGuide->multiCopy);
+    EXPECT_TRUE (pumpUntil ([this] { return bar().copyGuide->multiCopy; }, 2000));
+
     // Moving between the squares keeps it armed, and the guide says so.
     input::moveTo (besideTheSquares (5));
     EXPECT_TRUE (bar().copyGuide->multiCopy);
