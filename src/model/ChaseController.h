@@ -101,6 +101,10 @@ private:
 public:
     bool factoryActive = false;
 
+    /** The undo record of step and sequence edits; views that edit the
+        document themselves (the sequence name) record their transactions here. */
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
 private:
     void notify (void (UpdateableComponent::*operation)());
     void trigger (const Achievement& entry);
