@@ -335,8 +335,7 @@ void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, 
     const auto step = controller->getStep (controller->currentSequence, controller->currentStep);
     StepEdit edit (step);
 
-    // Collected first: showing and hiding slices notifies every view, and a
-    // view may rebuild the preview's buttons meanwhile.
+    // Collected first and applied together after the walk.
     juce::Array<std::pair<juce::int64, bool>> ghostToggles;
 
     for (auto* button : sliceButtons)
@@ -377,8 +376,10 @@ void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, 
         }
     }
 
-    for (const auto& [id, enable] : ghostToggles)
-        controller->sliceToggled (id, enable, false);
+    // All at once: one call per slice would rebuild every view's stage once
+    // per slice, and a lasso over a large mapping would take minutes.
+    if (! ghostToggles.isEmpty())
+        controller->slicesToggled (ghostToggles);
 
     controller->setCurrentStep (edit.result());
 }
