@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 //==============================================================================
 /** Lets the buttons' repaints through, except during a bulk change. */
@@ -101,7 +102,7 @@ public:
     void removeAll (juce::int64 id)
     {
         counts[id] = 0;
-        removedOriginal.insert ({ id, true });
+        removedOriginal.insert (id);
 
         if (const auto it = latest.find (id); it != latest.end())
             appended[it->second].alive = false;
@@ -132,7 +133,7 @@ private:
 
     const StepSlices& original;
     std::unordered_map<juce::int64, int> counts;
-    std::unordered_map<juce::int64, bool> removedOriginal;
+    std::unordered_set<juce::int64> removedOriginal;
     std::unordered_map<juce::int64, size_t> latest;
     std::vector<Entry> appended;
 };
