@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 //==============================================================================
 /** Lets the buttons' repaints through, except during a bulk change. */
@@ -101,7 +102,7 @@ public:
     void removeAll (juce::int64 id)
     {
         counts[id] = 0;
-        removedOriginal.insert ({ id, true });
+        removedOriginal.insert (id);
 
         if (const auto it = latest.find (id); it != latest.end())
             appended[it->second].alive = false;
@@ -132,7 +133,7 @@ private:
 
     const StepSlices& original;
     std::unordered_map<juce::int64, int> counts;
-    std::unordered_map<juce::int64, bool> removedOriginal;
+    std::unordered_set<juce::int64> removedOriginal;
     std::unordered_map<juce::int64, size_t> latest;
     std::vector<Entry> appended;
 };
@@ -335,8 +336,7 @@ void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, 
     const auto step = controller->getStep (controller->currentSequence, controller->currentStep);
     StepEdit edit (step);
 
-    // Collected first: showing and hiding slices notifies every view, and a
-    // view may rebuild the preview's buttons meanwhile.
+    // Collected first and applied together after the walk.
     juce::Array<std::pair<juce::int64, bool>> ghostToggles;
 
     for (auto* button : sliceButtons)
@@ -377,8 +377,10 @@ void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, 
         }
     }
 
-    for (const auto& [id, enable] : ghostToggles)
-        controller->sliceToggled (id, enable, false);
+    // All at once: one call per slice would rebuild every view's stage once
+    // per slice, and a lasso over a large mapping would take minutes.
+    if (! ghostToggles.isEmpty())
+        controller->slicesToggled (ghostToggles);
 
     controller->setCurrentStep (edit.result());
 }

@@ -175,10 +175,46 @@ void previewPaintTheWindowsView (benchmark::State& state)
 }
 
 
+void previewRepaintOneSlice (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+    Mapping::drainMessages();
+
+    // What the window paints after one slice flipped: the slice's own area
+    // of the view, every other slice skipped.
+    auto* button = mapping.preview->sliceButtons[mapping.preview->sliceButtons.size() / 3];
+    const auto dirty = mapping.zoomport.getLocalArea (mapping.preview, button->getDrawnArea (mapping.zoomport.getScale())
+                                                                          .getSmallestIntegerContainer());
+    juce::Image image (juce::Image::ARGB, 960, 600, true);
+
+    for (auto _ : state)
+    {
+        button->setToggleState (! button->getToggleState(), juce::dontSendNotification);
+        juce::Graphics g (image);
+        g.reduceClipRegion (dirty);
+        mapping.zoomport.paintEntireComponent (g, false);
+    }
+}
+/** A lasso over the whole mapping at 10,000 slices: toggling every slice,
+    or (with Alt) hiding or showing every one of them. */
+void previewLassoOverEverything (benchmark::State& state)
+{
+    Mapping mapping (10000);
+    const auto mods = juce::ModifierKeys ((int) state.range (0));
+    const juce::Rectangle<int> everything { 0, 0, compositionWidth, compositionHeight };
+
+    for (auto _ : state)
+    {
+        mapping.preview->areaSelected (mapping.preview, everything, mods);
+        Mapping::drainMessages();
+    }
+}
 } // namespace
 
 BENCHMARK (previewUpdateStage)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewUpdateStepHalfOn)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewUpdateSlices)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewPaintAtFitScale)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewRepaintOneSlice)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewLassoOverEverything)->Arg (0)->Arg (juce::ModifierKeys::altModifier)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewPaintTheWindowsView)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);

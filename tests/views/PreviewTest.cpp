@@ -298,6 +298,8 @@ TEST_F (PreviewFixture, DrawsFillsGhostDashesAndFactoryDots)
     EXPECT_EQ (off.getPixelAt (150, 40), Colors::Secondary::base) << "B on";
     EXPECT_EQ (off.getPixelAt (110, 40).getAlpha(), 0) << "nothing between slices";
     EXPECT_EQ (off.getPixelAt (60, 200).getAlpha(), 0) << "the hidden screen is not drawn";
+    EXPECT_EQ (off.getPixelAt (300, 200), Colors::Primary::darker) << "a 1 px slice is drawn whole, without the inset";
+    EXPECT_NEAR (off.getPixelAt (20, 50).getAlpha(), 0x80, 3) << "a larger one is inset by half a pixel";
 
     // The ghost: dashes along its top edge (8 on, 8 off from its corner),
     // nothing inside.
