@@ -23,7 +23,11 @@ ChaseController::ChaseController()
 
     startTimeMs = juce::Time::currentTimeMillis();
 
-    outputSetupWatcher.onSetupChanged = [this] { handleSetupChange(); };
+    outputSetupWatcher.onSetupChanged = [this]
+    {
+        if (! setupWatcherHeld)
+            handleSetupChange();
+    };
 }
 
 ChaseController::~ChaseController() = default;

@@ -101,6 +101,12 @@ private:
 public:
     bool factoryActive = false;
 
+    /** While set, the setup watcher's ticks are skipped. A command that
+        replaces the document sets it, so that a host change noticed while its
+        own host chooser is open cannot open a second chooser or import into
+        the document under the first. */
+    bool setupWatcherHeld = false;
+
 private:
     void notify (void (UpdateableComponent::*operation)());
     void trigger (const Achievement& entry);
