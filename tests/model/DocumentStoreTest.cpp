@@ -434,3 +434,26 @@ TEST (DocumentStore, LargeDocumentWithNonLatinNamesOpens)
     EXPECT_EQ (store.documentFile, doc);
     EXPECT_EQ (store.loadTree (DataIdentifiers::Screens).getNumChildren(), 10);
 }
+
+TEST (DocumentStore, FlushPendingWriteWritesAnArmedDocumentNowAndDisarms)
+{
+    DataManager store;
+    ASSERT_TRUE (store.isTimerRunning());
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 12, nullptr);
+
+    EXPECT_TRUE (store.flushPendingWrite());
+    EXPECT_FALSE (store.isTimerRunning());
+    EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"12\""));
+
+    // Nothing armed: nothing is written.
+    newDocFile().deleteFile();
+    EXPECT_TRUE (store.flushPendingWrite());
+    EXPECT_FALSE (newDocFile().exists());
+
+    // The document path taken by a folder: the write fails and says so.
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 14, nullptr);
+    store.startTimer (1000);
+    writeFile (newDocFile().getChildFile ("inside.txt"), "x");
+    EXPECT_FALSE (store.flushPendingWrite());
+    EXPECT_FALSE (store.isTimerRunning());
+}
