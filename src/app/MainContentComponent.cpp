@@ -383,15 +383,6 @@ void MainContentComponent::invertStep()
 }
 
 //==============================================================================
-bool MainContentComponent::flushPendingWrite()
-{
-    // TEMPORARY until the document store has its own flush.
-    auto& store = chaseController->dataManager;
-    if (store.isTimerRunning())
-        store.timerCallback();
-    return true;
-}
-
 void MainContentComponent::newDocument()
 {
     // The host chooser that loading may open must stay the only one.
@@ -399,7 +390,7 @@ void MainContentComponent::newDocument()
 
     // A change of the last second belongs to the document being replaced. When
     // it cannot be written the store has said so, and the chase stays open.
-    if (! flushPendingWrite())
+    if (! chaseController->dataManager.flushPendingWrite())
         return;
 
     chaseController->dataManager.createNewFile();
@@ -447,7 +438,7 @@ void MainContentComponent::openChosenDocument (const juce::File& file)
         return;
     }
 
-    if (! flushPendingWrite())
+    if (! chaseController->dataManager.flushPendingWrite())
         return;
 
     store.documentTree = juce::ValueTree::fromXml (*root);

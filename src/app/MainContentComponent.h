@@ -124,9 +124,5 @@ private:
     void previousStep();
     void toggleExperimentalMenu();
 
-    /** Writes a change still waiting for the delayed write to the current
-        document file, before a command replaces the document. */
-    bool flushPendingWrite();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };
