@@ -22,11 +22,11 @@ public:
     ChaseController();
     ~ChaseController();
 
-    //==============================================================================
+    //=======================================================================
     /** Sets the view's controller and appends it; a view registered twice hears everything twice. */
     void addListener (UpdateableComponent* view);
 
-    //==============================================================================
+    //=======================================================================
     StepSlices getStep (int sequence, int step);
     void setCurrentStep (StepSlices ids);
     void setStep (int sequence, int step, StepSlices ids);
@@ -61,7 +61,7 @@ public:
         steps with the generated ones. */
     void setGridPattern (GridPattern pattern);
 
-    //==============================================================================
+    //=======================================================================
     /** Imports the slice source when the document has no screens yet (asking
         the user when there are several), then arms the setup watcher, puts the
         cursor on the first step and has every view rebuild. */
@@ -71,13 +71,13 @@ public:
         the same file as before or shares a screen with the document. */
     void handleSetupChange();
 
-    //==============================================================================
+    //=======================================================================
     juce::Array<Screen> getScreens();
     juce::Array<Slice> getAllSlices (bool);
     juce::Point<int> getResolution();
     void sliceToggled (juce::int64 uniqueId, bool enabled, bool countAchievement);
 
-    //==============================================================================
+    //=======================================================================
     // Every counted event goes through here; views count through their controller.
     AchievementManager achievementManager;
     DataManager dataManager;
@@ -106,6 +106,10 @@ public:
         own host chooser is open cannot open a second chooser or import into
         the document under the first. */
     bool setupWatcherHeld = false;
+
+    /** The undo record of step and sequence edits; views that edit the
+        document themselves (the sequence name) record their transactions here. */
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
 private:
     void notify (void (UpdateableComponent::*operation)());
