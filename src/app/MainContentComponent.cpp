@@ -52,58 +52,42 @@ MainContentComponent::MainContentComponent()
 
     chaseController = std::make_unique<ChaseController>();
 
-   #if KINTRA_HAS_PREVIEW
     preview = new Preview (chaseController.get());
     chaseController->addListener (preview);
-   #endif
 
-   #if KINTRA_HAS_FACTORY
     resizableGrid = new ResizableGridComponent();
     chaseController->addListener (resizableGrid);
     addKeyListener (resizableGrid);
-   #endif
 
     // The canvas owns the preview and the grid editor; the editor shows only
     // while the FACTORY panel is open.
     canvas = new CanvasContainer();
-   #if KINTRA_HAS_PREVIEW
     canvas->addAndMakeVisible (preview);
-   #endif
-   #if KINTRA_HAS_FACTORY
     canvas->addChildComponent (resizableGrid);
-   #endif
 
     zoomport = std::make_unique<ZoomportComponent>();
     addAndMakeVisible (*zoomport);
     zoomport->setContent (canvas); // the zoom port takes ownership
-   #if KINTRA_HAS_PREVIEW
     zoomport->addMouseActionFollower (preview);
-   #endif
     addKeyListener (zoomport.get());
 
     zoomControl = std::make_unique<ZoomControlComponent> (zoomport.get());
     addAndMakeVisible (*zoomControl);
 
-   #if KINTRA_HAS_SEQUENCER
     sequencer = std::make_unique<Sequencer>();
     addAndMakeVisible (*sequencer);
     chaseController->addListener (sequencer.get());
-   #endif
 
     outline = std::make_unique<OutlineComponent> (10);
     addAndMakeVisible (*outline);
 
-   #if KINTRA_HAS_STAGE
     stageBrowser = new StageBrowserComponent();
     chaseController->addListener (stageBrowser);
     outline->setContent (stageBrowser); // the outline takes ownership
-   #endif
 
-   #if KINTRA_HAS_FACTORY
     addAndMakeVisible (factoryView);
     chaseController->addListener (&factoryView);
     factoryView.onFoldChanged = [this] (bool open) { factoryFoldChanged (open); };
-   #endif
 
     menuBar = std::make_unique<juce::MenuBarComponent> (this);
    #if JUCE_MAC
@@ -112,10 +96,12 @@ MainContentComponent::MainContentComponent()
     addAndMakeVisible (*menuBar);
    #endif
 
+    juce::Rectangle<int> userArea (0, 0, 1280, 800);
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        setSize (initialSizeFor (display->userArea).getWidth(), initialSizeFor (display->userArea).getHeight());
-    else
-        setSize (960, 600);
+        userArea = display->userArea;
+
+    const auto size = initialSizeFor (userArea);
+    setSize (size.getWidth(), size.getHeight()); // lays the panels out
 
     // Every view is registered by now, so all of them hear what loading tells.
     chaseController->loadSettings();
@@ -172,26 +158,20 @@ void MainContentComponent::layoutPanels (juce::Rectangle<int> area)
     const int innerH = juce::jmax (area.getHeight() - 100, 0);
 
     const int barHeight = juce::jmin (100, innerH);
-   #if KINTRA_HAS_SEQUENCER
     sequencer->setBounds (x0 + 50, y0 + 50 + innerH - barHeight, innerW, barHeight);
-   #endif
 
     const int gap = juce::jmin (50, innerH - barHeight);
     const int regionH = innerH - barHeight - gap;
 
     const int stageWidth = juce::jmin (180, innerW);
-   #if KINTRA_HAS_STAGE
     stageBrowser->setMaximumSize (160, regionH);
-   #endif
     outline->setTopLeftPosition (x0 + 50 + innerW - stageWidth, y0 + 50);
 
     const int zoomStrip = juce::jmin (50, regionH);
     zoomControl->setBounds (x0 + 50, y0 + 50, juce::jmin (150, innerW - stageWidth), zoomStrip);
 
-   #if KINTRA_HAS_FACTORY
     factoryView.setMaximumSize (130, regionH - zoomStrip + 30);
     factoryView.setTopLeftPosition (x0 + 60, y0 + 50 + zoomStrip);
-   #endif
 
     zoomport->setBounds (area);
 }
@@ -206,11 +186,8 @@ void MainContentComponent::timerCallback()
 
 void MainContentComponent::factoryFoldChanged (bool open)
 {
-   #if KINTRA_HAS_FACTORY
     resizableGrid->setVisible (open);
-   #endif
 
-   #if KINTRA_HAS_PREVIEW
     preview->factoryActive = open;
 
     for (auto* button : preview->sliceButtons)
@@ -218,7 +195,6 @@ void MainContentComponent::factoryFoldChanged (bool open)
         button->factoryActive = open;
         button->repaint();
     }
-   #endif
 
     chaseController->factoryActive = open;
     chaseController->runFactory();
@@ -362,7 +338,6 @@ void MainContentComponent::invertStep()
 {
     auto step = chaseController->getStep (chaseController->currentSequence, chaseController->currentStep);
 
-   #if KINTRA_HAS_PREVIEW
     // Ghosts and the hidden buttons of hidden screens are left out, so their
     // ids stay in the step as they were.
     for (auto* button : preview->sliceButtons)
@@ -377,7 +352,6 @@ void MainContentComponent::invertStep()
         else
             step.add (id);
     }
-   #endif
 
     chaseController->setCurrentStep (step);
 }
@@ -488,9 +462,5 @@ void MainContentComponent::exportPixelmap()
     const auto allScreens = chaseController->getScreens();
     const auto resolution = chaseController->getResolution();
 
-   #if KINTRA_HAS_PIXELMAP
     pixelMapCreator.saveAsPng (name, allScreens, resolution);
-   #else
-    juce::ignoreUnused (name, allScreens, resolution);
-   #endif
 }

@@ -10,29 +10,12 @@
 #include "toolkit/ZoomControlComponent.h"
 #include "toolkit/ZoomportComponent.h"
 
-// TEMPORARY: the views are built on their own branches; each block below goes
-// once its branch is merged.
-#if __has_include("views/Preview.h")
- #include "views/Preview.h"
- #define KINTRA_HAS_PREVIEW 1
-#endif
-#if __has_include("views/ResizableGridComponent.h") && __has_include("views/FactoryView.h")
- #include "views/FactoryView.h"
- #include "views/ResizableGridComponent.h"
- #define KINTRA_HAS_FACTORY 1
-#endif
-#if __has_include("views/Sequencer.h")
- #include "views/Sequencer.h"
- #define KINTRA_HAS_SEQUENCER 1
-#endif
-#if __has_include("views/StageBrowserComponent.h")
- #include "views/StageBrowserComponent.h"
- #define KINTRA_HAS_STAGE 1
-#endif
-#if __has_include("views/PixelMapCreator.h")
- #include "views/PixelMapCreator.h"
- #define KINTRA_HAS_PIXELMAP 1
-#endif
+#include "views/FactoryView.h"
+#include "views/PixelMapCreator.h"
+#include "views/Preview.h"
+#include "views/ResizableGridComponent.h"
+#include "views/Sequencer.h"
+#include "views/StageBrowserComponent.h"
 
 #include <memory>
 
@@ -81,27 +64,15 @@ public:
     StepSlices copiedStep;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
     std::unique_ptr<ZoomportComponent> zoomport;
-    CanvasContainer* canvas = nullptr;
-   #if KINTRA_HAS_PREVIEW
-    Preview* preview = nullptr;
-   #endif
-   #if KINTRA_HAS_FACTORY
-    ResizableGridComponent* resizableGrid = nullptr;
-   #endif
-   #if KINTRA_HAS_STAGE
-    StageBrowserComponent* stageBrowser = nullptr;
-   #endif
+    CanvasContainer* canvas = nullptr;                  // owned by the zoom port
+    Preview* preview = nullptr;                         // owned by the canvas
+    ResizableGridComponent* resizableGrid = nullptr;    // owned by the canvas
+    StageBrowserComponent* stageBrowser = nullptr;      // owned by the outline
     std::unique_ptr<OutlineComponent> outline;
     std::unique_ptr<ZoomControlComponent> zoomControl;
-   #if KINTRA_HAS_SEQUENCER
     std::unique_ptr<Sequencer> sequencer;
-   #endif
-   #if KINTRA_HAS_PIXELMAP
     PixelMapCreator pixelMapCreator;
-   #endif
-   #if KINTRA_HAS_FACTORY
     FactoryView factoryView;
-   #endif
     bool experimentalMenu = false;
     FlatLookAndFeel lookAndFeel;
 

@@ -369,3 +369,103 @@ TEST (MainContentWatcher, AHostChooserOpenedFromNewGetsNoSecondOne)
     ASSERT_EQ (content.chaseController->getScreens().size(), 1);
     EXPECT_EQ (content.chaseController->getScreens()[0].slices.size(), 2);
 }
+
+//==============================================================================
+TEST_F (MainContentTest, FiveViewsRegisteredInTheirFixedOrder)
+{
+    // The controller tells its views in this order, so the preview hears
+    // every notification first and the FACTORY panel last.
+    const juce::Array<UpdateableComponent*> expected { content->preview, content->resizableGrid,
+                                                       content->sequencer.get(), content->stageBrowser,
+                                                       &content->factoryView };
+    EXPECT_EQ (controller->listeners, expected);
+    for (auto* view : expected)
+        EXPECT_EQ (view->controller, controller);
+
+    EXPECT_EQ (content->preview->sliceButtons.size(), 38) << "the views heard the start's updateStage";
+    EXPECT_EQ (content->preview->getParentComponent(), content->canvas);
+    EXPECT_EQ (content->resizableGrid->getParentComponent(), content->canvas);
+    EXPECT_FALSE (content->resizableGrid->isVisible());
+    EXPECT_EQ (content->stageBrowser->getParentComponent(), content->outline.get());
+    EXPECT_FALSE (content->stageBrowser->isFolded());
+    EXPECT_TRUE (content->factoryView.isFolded());
+}
+
+TEST_F (MainContentTest, LayoutBelowTheMenuBar)
+{
+    const int bar = content->menuBar->getHeight();
+    ASSERT_GT (bar, 0);
+
+    // The start size of a 1440 x 875 user area below a 25 px menu bar.
+    content->setSize (1080, 657);
+    const int h = 657 - bar, innerH = h - 100, region = innerH - 100 - 50;
+    EXPECT_EQ (content->menuBar->getBounds(), juce::Rectangle<int> (0, 0, 1080, bar));
+    EXPECT_EQ (content->zoomport->getBounds(), juce::Rectangle<int> (0, bar, 1080, h));
+    EXPECT_EQ (content->sequencer->getBounds(), juce::Rectangle<int> (50, bar + 50 + innerH - 100, 980, 100));
+    EXPECT_EQ (content->zoomControl->getBounds(), juce::Rectangle<int> (50, bar + 50, 150, 50));
+    EXPECT_EQ (content->outline->getPosition(), juce::Point<int> (50 + 980 - 180, bar + 50));
+    EXPECT_LE (content->stageBrowser->getHeight(), region);
+    EXPECT_EQ (content->factoryView.getBounds(), juce::Rectangle<int> (60, bar + 100, 130, 30)) << "folded";
+
+    // Below 100 x 100 the inner area is empty.
+    content->setSize (80, bar + 80);
+    EXPECT_EQ (content->sequencer->getBounds(), juce::Rectangle<int> (50, bar + 50, 0, 0));
+    EXPECT_TRUE (content->zoomControl->getBounds().isEmpty());
+    EXPECT_EQ (content->outline->getPosition(), juce::Point<int> (50, bar + 50));
+    EXPECT_EQ (content->factoryView.getPosition(), juce::Point<int> (60, bar + 50));
+    EXPECT_LE (content->factoryView.getHeight(), 30);
+    EXPECT_EQ (content->zoomport->getBounds(), juce::Rectangle<int> (0, bar, 80, 80));
+}
+
+TEST_F (MainContentTest, UnfoldingTheFactoryShowsTheGridAndGeneratesTheSequence)
+{
+    ASSERT_TRUE (controller->getStep (0, 1).isEmpty());
+
+    content->factoryView.onFoldChanged (true);
+    EXPECT_TRUE (content->resizableGrid->isVisible());
+    EXPECT_TRUE (controller->factoryActive);
+    EXPECT_TRUE (content->preview->factoryActive);
+    for (auto* button : content->preview->sliceButtons)
+        EXPECT_TRUE (button->factoryActive);
+    EXPECT_FALSE (controller->getStep (0, 1).isEmpty()) << "the current sequence was generated";
+
+    content->factoryView.onFoldChanged (false);
+    EXPECT_FALSE (content->resizableGrid->isVisible());
+    EXPECT_FALSE (controller->factoryActive);
+    EXPECT_FALSE (content->preview->factoryActive);
+    for (auto* button : content->preview->sliceButtons)
+        EXPECT_FALSE (button->factoryActive);
+}
+
+TEST_F (MainContentTest, InvertStepLeavesGhostsAndHiddenScreensAlone)
+{
+    // 2 Faces stores two of its four screens hidden.
+    juce::Array<juce::int64> visible, hiddenScreen;
+    for (auto* button : content->preview->sliceButtons)
+        if (! button->isVisible())
+            hiddenScreen.add (button->slice.uniqueId);
+        else if (! button->ghost)
+            visible.add (button->slice.uniqueId);
+    ASSERT_FALSE (hiddenScreen.isEmpty());
+    ASSERT_GT (visible.size(), 3);
+
+    const auto ghost = visible[1];
+    controller->sliceToggled (ghost, false, false);
+    visible.removeFirstMatchingValue (ghost);
+
+    controller->setCurrentStep ({ hiddenScreen[0], ghost, visible[0], visible[0] });
+    content->menuItemSelected (4, 1);
+
+    auto expected = StepSlices { hiddenScreen[0], ghost };
+    for (int i = 1; i < visible.size(); ++i)
+        expected.add (visible[i]);
+    auto inverted = currentStep();
+    inverted.sort();
+    expected.sort();
+    EXPECT_EQ (inverted, expected);
+
+    // Every visible slice on turns into none of them.
+    controller->setCurrentStep (visible);
+    content->menuItemSelected (4, 1);
+    EXPECT_TRUE (currentStep().isEmpty());
+}
