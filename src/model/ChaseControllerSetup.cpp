@@ -4,7 +4,7 @@
 
 #include "achievements/Achievements.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "host/MaverickShowReader.h"
 #include "host/ResVersionResolver.h"
 #include "model/DataIdentifiers.h"

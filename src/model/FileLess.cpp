@@ -1,6 +1,6 @@
 #include "model/FileLess.h"
 
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 
 #include <cstdlib>

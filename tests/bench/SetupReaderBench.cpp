@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 
 #include <map>
 
