@@ -2,7 +2,7 @@
 
 #include "achievements/Achievements.h"
 #include "app/FileHelper.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/DialogManager.h"
 

@@ -194,6 +194,9 @@ TEST_F (MainContentTest, LoadRefusesWhatIsNotAChaseDocumentAndKeepsTheDocument)
     const Case cases[] = {
         { "<?xml version=\"1.0\"?>\n<kintra version=\"3.2.0\"><sequences/></kintra>", "Oh no! Load error..." },
         { "not xml at all", "Oh no! Load error..." },
+        // A binary value that claims far more than it carries is not decoded.
+        { "<?xml version=\"1.0\"?>\n<Kintra version=\"3.2.0\"><screens base64:note=\"1666869860.0\"/></Kintra>",
+          "Oh no! Load error..." },
         { "<?xml version=\"1.0\"?>\n<Kintra><sequences/></Kintra>", "Whoops! Older version eror..." },
         { "<?xml version=\"1.0\"?>\n<Kintra version=\"2.9.9\"/>", "Whoops! Older version eror..." },
     };
