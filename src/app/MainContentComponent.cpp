@@ -317,6 +317,29 @@ void MainContentComponent::menuItemSelected (int menuItemID, int topLevelMenuInd
     }
 }
 
+void MainContentComponent::menuBarActivated (bool isActive)
+{
+   #if JUCE_MAC
+    juce::ignoreUnused (isActive);
+   #else
+    if (isActive)
+        return;
+
+    // The pop-up window is still going away now; once it has, the X focus has
+    // fallen back to the root window and keys reach no window of ours.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainContentComponent> (this)]
+    {
+        if (safeThis == nullptr || ! safeThis->isShowing())
+            return;
+
+        if (auto* peer = safeThis->getPeer())
+            peer->grabFocus();
+
+        safeThis->grabKeyboardFocus();
+    });
+   #endif
+}
+
 //==============================================================================
 void MainContentComponent::copyStep()
 {

@@ -45,6 +45,10 @@ public:
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
+    /** When a pop-up menu of the window's own menu bar closes, the keyboard
+        focus comes back to this component (the X server leaves it nowhere). */
+    void menuBarActivated (bool isActive) override;
+
     /** Writes a copy of the copied step as the current step; nothing when no
         step was copied. */
     void pasteStep();

@@ -66,6 +66,13 @@ void FlatTextEditor::leave()
 {
     editor.setCaretPosition (0);
 
+    // Only a field that holds the focus hands it on. A field refreshed by its
+    // owner while the user works elsewhere (the sequence bar after a click on
+    // a slice) must not pull the focus away from the main content, or the
+    // next key would be typed into it.
+    if (! hasKeyboardFocus (true))
+        return;
+
     // The framework's focus order visits a component's children right after
     // it, so the next component after this field would be its own inner
     // editor, and the edit would simply go on. Step over it.

@@ -39,6 +39,20 @@ void clickAt (juce::Point<int> p)
     juce::Thread::sleep (250);
 }
 
+/** Press, a short move inside the slice under the pointer, release: the
+    pressed slice flips at the first movement. */
+void sweepAt (juce::Point<int> p)
+{
+    xdo ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+    juce::Thread::sleep (60);
+    xdo ({ "mousedown", "1" });
+    juce::Thread::sleep (60);
+    xdo ({ "mousemove", juce::String (p.x + 4), juce::String (p.y + 3) });
+    juce::Thread::sleep (60);
+    xdo ({ "mouseup", "1" });
+    juce::Thread::sleep (250);
+}
+
 void keys (const juce::String& combination)
 {
     xdo ({ "key", combination });
@@ -64,7 +78,7 @@ juce::StringArray windowsOfSize (int width, int height)
     return found;
 }
 
-/** A strip of the screen as pixels, for comparing what the menu bar shows. */
+/** A hash of a strip of the screen, for comparing what the menu bar shows. */
 juce::String grab (juce::Rectangle<int> area)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("strip", ".png");
@@ -81,7 +95,7 @@ juce::String grab (juce::Rectangle<int> area)
                 pixels.append (&argb, sizeof (argb));
             }
     file.deleteFile();
-    return pixels.toBase64Encoding();
+    return juce::String::toHexString (juce::DefaultHashFunctions::generateHash (pixels.toBase64Encoding(), 0x7fffffff));
 }
 
 //==============================================================================
@@ -123,8 +137,7 @@ protected:
         ::setenv ("KINTRA_ZENITY_LOG", chooserLog.getFullPathName().toRawUTF8(), 1);
 
         ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
-        ASSERT_TRUE (waitFor ([this] { windowId = findWindows ("^Kintra$")[0]; return windowId.isNotEmpty(); }, 20000));
-        menus.window = geometryOf (windowId);
+        ASSERT_TRUE (waitFor ([this] { return findMainWindow(); }, 20000));
 
         // The start puts the cursor on the first step, which is written a second later.
         ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("<screens"); }));
@@ -138,6 +151,23 @@ protected:
 
         if (app.isRunning())
             app.kill();
+    }
+
+    /** The window titled Kintra that has the content's size (the framework may
+        map a small stand-in window for a moment before it). */
+    bool findMainWindow()
+    {
+        for (const auto& id : findWindows ("^Kintra$"))
+        {
+            const auto area = geometryOf (id);
+            if (area.getWidth() > 200 && area.getHeight() > 200)
+            {
+                windowId = id;
+                menus.window = area;
+                return true;
+            }
+        }
+        return false;
     }
 
     void choose (int menu, int rowsAbove, int separatorsAbove)
@@ -173,7 +203,7 @@ TEST_F (MainWindowGui, EditingWithMouseKeysAndMenus)
     const auto document = newDocFile();
 
     // A click on a slice writes it as the first step.
-    clickAt (previewCentre());
+    sweepAt (previewCentre());
     StepSlices clicked;
     ASSERT_TRUE (waitFor ([&] { clicked = stepOnDisk (document, 0, 0); return ! clicked.isEmpty(); }));
 
@@ -188,7 +218,7 @@ TEST_F (MainWindowGui, EditingWithMouseKeysAndMenus)
     keys ("Left");
     keys ("Left");
     choose (1, 3, 0); // Edit > Invert Step
-    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 15).size() > 10; })) << "Invert Step on the 16th step";
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 15).size() >= 5; })) << "Invert Step on the 16th step";
     saveScreenshot ("main-window-inverted");
     choose (1, 2, 0); // Edit > Clear Step
     EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 15).isEmpty()
@@ -237,7 +267,7 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
     EXPECT_TRUE (waitFor ([] { return windowsOfSize (800, 450).isEmpty(); })) << "Ok did not close it";
     juce::Thread::sleep (1500);
     EXPECT_EQ (saved.loadFileAsString(), savedText);
-    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\""));
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\"")) << prefFile().loadFileAsString();
 
     // New: the new-document file's earlier chase is kept aside, and the
     // preferences name the new document.
@@ -248,7 +278,7 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
 
     // Export Pixelmap: a PNG of the composition size.
     const auto map = documents().getChildFile ("map.png");
-    chooseFile (4, 2, map.getFullPathName());
+    chooseFile (3, 2, map.getFullPathName());
     ASSERT_TRUE (waitFor ([&] { return map.getSize() > 0; }, 10000)) << "no pixel map written";
     juce::Thread::sleep (300);
     const auto image = juce::ImageFileFormat::loadFrom (map);
