@@ -113,4 +113,25 @@ inline StepSlices stepOnDisk (const juce::File& document, int sequence, int step
 
     return ids;
 }
+
+/** The menu bar along the top of the window and its pop-ups, measured with
+    the window's look: a 24 px bar, rows of 26 px and separators of 10 px
+    inside a 2 px border, the pop-up opening just below its title. */
+struct MenuGeometry
+{
+    static constexpr int barHeight = 24;
+    static constexpr int row = 26;
+    static constexpr int separator = 10;
+
+    juce::Rectangle<int> window;
+
+    juce::Point<int> title (int menu) const { return window.getPosition() + juce::Point<int> (menu == 0 ? 24 : 75, 12); }
+
+    /** The centre of an item, given the rows and separators above it. */
+    juce::Point<int> item (int menu, int rowsAbove, int separatorsAbove) const
+    {
+        return window.getPosition()
+             + juce::Point<int> (menu == 0 ? 60 : 110, barHeight + 2 + rowsAbove * row + separatorsAbove * separator + row / 2);
+    }
+};
 } // namespace kintra::test
