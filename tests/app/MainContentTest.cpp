@@ -282,6 +282,22 @@ TEST_F (MainContentTest, NewKeepsTheEarlierDocumentAsideWithItsLastChange)
     EXPECT_TRUE (counted (*controller, Achievements::TripleDigits));
 }
 
+TEST_F (MainContentTest, NewKeepsTheChaseOpenWhenItsLastChangeCannotBeWritten)
+{
+    // Something replaced the document file by a folder: the write fails.
+    const auto document = controller->dataManager.documentFile;
+    ASSERT_TRUE (document.deleteFile());
+    ASSERT_TRUE (document.createDirectory());
+    writeFile (document.getChildFile ("inside.txt"), "keeps the folder from being replaced");
+    controller->setCurrentStep ({ sliceIds[6] });
+
+    content->menuItemSelected (1, 0);
+
+    EXPECT_EQ (controller->dataManager.documentFile, document);
+    EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] })) << "the unwritten change is still open";
+    EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
+}
+
 //==============================================================================
 TEST_F (MainContentTest, SaveAsWritesTheNewFileASecondLater)
 {
