@@ -10,18 +10,6 @@ using namespace kintra::test;
 
 namespace
 {
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::Thread::sleep (20);
-    }
-    return true;
-}
-
 void xdo (const juce::StringArray& args)
 {
     juce::StringArray command { "xdotool" };
