@@ -229,7 +229,9 @@ void ChaseController::moveStepCursorTo (int step)
 
 void ChaseController::skipToSequence (int sequence)
 {
-    if (sequence > 512)
+    // A negative index would be stored as a sequence node, which the
+    // plug-ins read.
+    if (sequence < 0 || sequence > 512)
         return;
 
     const auto previousSequence = currentSequence;

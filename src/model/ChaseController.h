@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "achievements/AchievementManager.h"
+#include "host/FileStamp.h"
 #include "host/OutputSetupWatcher.h"
 #include "factory/GridPattern.h"
 #include "factory/SliceGrid.h"
@@ -118,6 +119,10 @@ private:
 
     void importHost (int hostVersion);
     void importMaverick();
+
+    // The host's settings file and the setup it named when that setup was
+    // last passed over (no shared screen, or caught half-written).
+    std::optional<std::pair<FileStamp, FileStamp>> setupPassedOver;
 
     friend struct ChaseControllerTestAccess;
 
