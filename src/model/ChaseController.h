@@ -78,7 +78,13 @@ public:
     juce::Point<int> getResolution();
     void sliceToggled (juce::int64 uniqueId, bool enabled, bool countAchievement);
 
-    //=======================================================================
+    /** sliceToggled for many slices at once (each id with its new enabled
+        flag), without counting an achievement: one pass over the document,
+        one save and one notification, where one call per slice would scan
+        every slice and rebuild every view's stage for each of them. */
+    void slicesToggled (const juce::Array<std::pair<juce::int64, bool>>& changes);
+
+    //==============================================================================
     // Every counted event goes through here; views count through their controller.
     AchievementManager achievementManager;
     DataManager dataManager;

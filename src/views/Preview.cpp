@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 //==============================================================================
 /** Lets the buttons' repaints through, except during a bulk change. */
@@ -27,19 +28,24 @@ private:
 class Preview::BulkChange
 {
 public:
-    explicit BulkChange (Preview& p) : preview (p), wasHeld (p.gate->held) { preview.gate->held = true; }
+    BulkChange (Preview& p, bool repaintAtEnd = true)
+        : preview (p), wasHeld (p.gate->held), repaint (repaintAtEnd)
+    {
+        preview.gate->held = true;
+    }
 
     ~BulkChange()
     {
         preview.gate->held = wasHeld;
 
-        if (! wasHeld)
+        if (repaint && ! wasHeld)
             preview.repaint();
     }
 
 private:
     Preview& preview;
     bool wasHeld;
+    bool repaint;
 
     JUCE_DECLARE_NON_COPYABLE (BulkChange)
 };
@@ -96,7 +102,7 @@ public:
     void removeAll (juce::int64 id)
     {
         counts[id] = 0;
-        removedOriginal.insert ({ id, true });
+        removedOriginal.insert (id);
 
         if (const auto it = latest.find (id); it != latest.end())
             appended[it->second].alive = false;
@@ -127,7 +133,7 @@ private:
 
     const StepSlices& original;
     std::unordered_map<juce::int64, int> counts;
-    std::unordered_map<juce::int64, bool> removedOriginal;
+    std::unordered_set<juce::int64> removedOriginal;
     std::unordered_map<juce::int64, size_t> latest;
     std::vector<Entry> appended;
 };
@@ -227,21 +233,31 @@ void Preview::updateStep()
 {
     const auto step = sortedIds (controller->getStep (controller->currentSequence, controller->currentStep));
 
-    // Only a handful of buttons change with a click; a whole new step (a
-    // cursor move, generated steps) changes many.
-    int changes = 0;
+    // A click changes a handful of buttons (the sweep has flipped them
+    // already); a cursor move or generated steps can change thousands, and
+    // then one repaint of the whole preview is cheaper than one per button.
+    juce::Array<SliceButton*> changed;
 
-    for (auto* button : sliceButtons)
-        if (button->getToggleState() != isIn (step, button->slice.uniqueId))
-            ++changes;
+    {
+        const BulkChange bulk (*this, false);
 
-    std::unique_ptr<BulkChange> bulk;
+        for (auto* button : sliceButtons)
+        {
+            const auto on = isIn (step, button->slice.uniqueId);
 
-    if (changes > 100)
-        bulk = std::make_unique<BulkChange> (*this);
+            if (button->getToggleState() != on)
+            {
+                button->setToggleState (on, juce::dontSendNotification);
+                changed.add (button);
+            }
+        }
+    }
 
-    for (auto* button : sliceButtons)
-        button->setToggleState (isIn (step, button->slice.uniqueId), juce::dontSendNotification);
+    if (changed.size() > maxSingleRepaints)
+        repaint();
+    else
+        for (auto* button : changed)
+            button->repaint();
 }
 
 void Preview::updateSlices()
@@ -320,8 +336,7 @@ void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, 
     const auto step = controller->getStep (controller->currentSequence, controller->currentStep);
     StepEdit edit (step);
 
-    // Collected first: showing and hiding slices notifies every view, and a
-    // view may rebuild the preview's buttons meanwhile.
+    // Collected first and applied together after the walk.
     juce::Array<std::pair<juce::int64, bool>> ghostToggles;
 
     for (auto* button : sliceButtons)
@@ -362,8 +377,10 @@ void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, 
         }
     }
 
-    for (const auto& [id, enable] : ghostToggles)
-        controller->sliceToggled (id, enable, false);
+    // All at once: one call per slice would rebuild every view's stage once
+    // per slice, and a lasso over a large mapping would take minutes.
+    if (! ghostToggles.isEmpty())
+        controller->slicesToggled (ghostToggles);
 
     controller->setCurrentStep (edit.result());
 }

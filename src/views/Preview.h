@@ -40,12 +40,16 @@ public:
 private:
     class RepaintGate;
 
-    /** Holds back every repaint from the buttons while it lives, and repaints
-        the preview once at its end: for bulk changes one full paint is
-        cheaper than thousands of small dirty areas. */
+    /** Holds back every repaint from the buttons while it lives, and
+        (unless told otherwise) repaints the preview once at its end: for
+        bulk changes one full paint is cheaper than thousands of small dirty
+        areas. */
     class BulkChange;
 
     void deleteButtons();
+
+    /** Above this many changed buttons the whole preview is repainted once. */
+    static constexpr int maxSingleRepaints = 100;
 
     RepaintGate* gate = nullptr;
 

@@ -24,6 +24,21 @@ juce::AffineTransform stretchOnto (juce::Rectangle<float> source, juce::Rectangl
         .scaled (sx, sy)
         .translated (target.getX(), target.getY());
 }
+/** Holds a button's toggle state without telling anybody of changes.
+    The framework's own value source posts one message per change, and the
+    button hears its own change back through it: for a step over thousands
+    of slices that queues thousands of messages which all find their button
+    already up to date. A slice button's state changes only through
+    setToggleState, which repaints and notifies by itself. */
+class QuietValueSource : public juce::Value::ValueSource
+{
+public:
+    juce::var getValue() const override { return value; }
+    void setValue (const juce::var& newValue) override { value = newValue; }
+
+private:
+    juce::var value;
+};
 } // namespace
 
 //==============================================================================
@@ -80,6 +95,8 @@ SliceButton::SliceButton (const Slice& sliceToShow, juce::Point<int> composition
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
 
+    getToggleStateValue().referTo (juce::Value (new QuietValueSource()));
+
     const auto width = axisScale (compositionSize.x);
     const auto height = axisScale (compositionSize.y);
 
@@ -132,7 +149,9 @@ void SliceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlig
 {
     const auto area = getDrawnArea (g.getInternalContext().getPhysicalPixelScaleFactor()).getSmallestIntegerContainer();
 
-    if (! g.reduceClipRegion (area))
+    // Most slices lie outside the dirty area or the view: the test is cheap,
+    // reducing the clip is not.
+    if (! g.clipRegionIntersects (area) || ! g.reduceClipRegion (area))
         return;
 
     if (ghost)
