@@ -66,11 +66,11 @@ void FlatTextEditor::leave()
 {
     editor.setCaretPosition (0);
 
-    // Only a field that holds the focus hands it on. A field refreshed by its
-    // owner while the user works elsewhere (the sequence bar after a click on
-    // a slice) must not pull the focus away from the main content, or the
-    // next key would be typed into it.
-    if (! hasKeyboardFocus (true))
+    // Only a field that has the focus hands it on. One that lost it to a
+    // click elsewhere (another field, say) must not take it from there, and
+    // a refresh of a field nobody edits must not take it from the one that
+    // is being edited.
+    if (! editor.hasKeyboardFocus (false))
         return;
 
     // The framework's focus order visits a component's children right after

@@ -43,7 +43,10 @@ juce::uint8 CopyGuideComponent::alphaOf (int position, int count)
     if (count <= 3)
         return 255;
 
-    const auto alpha = 1.0 - 0.75 / count * position;
+    auto alpha = 1.0;
+
+    for (int i = 0; i < position; ++i)
+        alpha -= 0.75 / count;
 
     if (alpha <= 0.0)
         return 0;

@@ -15,14 +15,6 @@ juce::int64 typedNumber (const juce::String& text)
 {
     return ExternalXml::readInt64 (text).value_or (0);
 }
-
-juce::Path outlineOf (const char* svgData, int numBytes)
-{
-    if (auto drawable = juce::Drawable::createFromImageData (svgData, static_cast<size_t> (numBytes)))
-        return drawable->getOutlineAsPath();
-
-    return {};
-}
 } // namespace
 
 //==============================================================================
@@ -39,7 +31,7 @@ Sequencer::Sequencer()
     addAndMakeVisible (stepViewport);
 
     playButton = makeButton (BinaryData::bar_play_svg, BinaryData::bar_play_svgSize);
-    playButton->onPath = outlineOf (BinaryData::bar_pause_svg, BinaryData::bar_pause_svgSize);
+    playButton->onPath = SvgButton::outlineOf (BinaryData::bar_pause_svg, BinaryData::bar_pause_svgSize);
     playButton->setClickingTogglesState (true);
     previousButton = makeButton (BinaryData::bar_previous_svg, BinaryData::bar_previous_svgSize);
     nextButton = makeButton (BinaryData::bar_next_svg, BinaryData::bar_next_svgSize);
