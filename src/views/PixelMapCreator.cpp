@@ -2,6 +2,7 @@
 
 #include "toolkit/DialogManager.h"
 #include "toolkit/PlatformFonts.h"
+#include "views/PathButton.h"
 
 #include <climits>
 #include <cmath>
@@ -9,41 +10,35 @@
 namespace
 {
 //==============================================================================
-/** The slice's outline the way the preview's slice buttons hold it: the mask
-    when it has points, else the input rectangle, stored relative to the
-    composition size and multiplied back, so the map and the preview agree to
-    the last bit. */
-juce::Array<juce::Point<float>> outlineVertices (const Slice& slice, juce::Point<int> resolution)
+/** The slice's outline as the preview's slice buttons hold it: the mask when
+    it has points, else the input rectangle, kept relative to the composition
+    size and multiplied back, so the map and the preview agree to the bit. */
+struct Outline
 {
-    const auto& points = slice.mask.isEmpty() ? slice.inputRect : slice.mask;
-    const auto width = static_cast<float> (resolution.x);
-    const auto height = static_cast<float> (resolution.y);
+    PathButton button;
+    juce::Array<juce::Point<float>> vertices; // in composition pixels
 
-    juce::Array<juce::Point<float>> vertices;
-
-    for (const auto& p : points)
-        vertices.add ({ p.x / width * width, p.y / height * height });
-
-    return vertices;
-}
-
-juce::Path closedPath (const juce::Array<juce::Point<float>>& vertices)
-{
-    juce::Path path;
-
-    for (int i = 0; i < vertices.size(); ++i)
+    Outline (const Slice& slice, juce::Point<int> resolution)
+        : button (slice.mask.isEmpty() ? slice.inputRect : slice.mask, resolution)
     {
-        if (i == 0)
-            path.startNewSubPath (vertices.getReference (i));
-        else
-            path.lineTo (vertices.getReference (i));
+        const auto sx = PathButton::axisScale (resolution.x);
+        const auto sy = PathButton::axisScale (resolution.y);
+
+        for (const auto& p : button.points)
+            vertices.add ({ p.x * sx, p.y * sy });
+
+        for (int i = 0; i < vertices.size(); ++i)
+        {
+            if (i == 0)
+                button.path.startNewSubPath (vertices.getReference (i));
+            else
+                button.path.lineTo (vertices.getReference (i));
+        }
+
+        if (! vertices.isEmpty())
+            button.path.closeSubPath();
     }
-
-    if (! vertices.isEmpty())
-        path.closeSubPath();
-
-    return path;
-}
+};
 
 /** The first image file of Documents/Kintra/logo (.jpg before .png before
     .jpeg), or an invalid image. Looked up anew for every slice that is
@@ -167,14 +162,24 @@ void drawFrameContent (juce::Graphics& g, const Slice& slice, int vertexCount, j
                juce::Colours::white, juce::Colours::black);
 }
 
+/** Clips to the outline by way of its bounds: clipping a whole-image clip to a
+    path straight away builds a scanline table as tall as the image, which for
+    thousands of slices on a large composition costs seconds. */
+void clipTo (juce::Graphics& g, const juce::Path& outline)
+{
+    g.reduceClipRegion (outline.getBounds().getSmallestIntegerContainer());
+    g.reduceClipRegion (outline);
+}
+
 void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juce::Point<int> resolution)
 {
-    const auto vertices = outlineVertices (slice, resolution);
+    const Outline shape (slice, resolution);
+    const auto& vertices = shape.vertices;
+    const auto& outline = shape.button.path;
 
     if (vertices.isEmpty())
         return;
 
-    const auto outline = closedPath (vertices);
     const auto centre = outline.getBounds().getCentre();
     const auto theta = slice.inputOrientation;
 
@@ -188,7 +193,7 @@ void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juc
 
     g.setColour (juce::Colours::white);
     g.saveState();
-    g.reduceClipRegion (outline);
+    clipTo (g, outline);
     g.addTransform (juce::AffineTransform::rotation (theta, centre.x, centre.y));
     drawFrameContent (g, slice, vertices.size(), centre, frame, colour);
     g.restoreState();
@@ -196,7 +201,7 @@ void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juc
     // Clipped to the outline, only the inner half of the 2 px stroke and of the dots shows,
     // so neighbouring slices never paint over each other's edges.
     g.saveState();
-    g.reduceClipRegion (outline);
+    clipTo (g, outline);
     g.strokePath (outline, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     g.setColour (juce::Colours::red);
 

@@ -68,3 +68,17 @@ TEST (PixelMapRealWorldTest, TwoFacesPresetMapsEveryVisibleSlice)
     ASSERT_TRUE (PixelMapCreator::writePng (PixelMapCreator::render (allShown, resolution),
                                             artefacts.getChildFile ("pixelmap-2-faces-all-shown.png")));
 }
+
+TEST (PixelMapRealWorldTest, TallLedSetupKeepsItsCompositionSize)
+{
+    const auto setup = juce::File (KINTRA_REALWORLD_DIR).getChildFile ("arena7_amk_2screens_27slices_4000x8800.xml");
+    ASSERT_TRUE (setup.existsAsFile());
+
+    const auto image = PixelMapCreator::render (AdvancedOutputReader::getScreens (setup),
+                                                AdvancedOutputReader::getResolution (setup));
+    EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 4000, 8800));
+
+    const auto artefacts = juce::File (KINTRA_ARTEFACT_DIR);
+    ASSERT_TRUE (artefacts.createDirectory());
+    ASSERT_TRUE (PixelMapCreator::writePng (image.rescaled (1000, 2200), artefacts.getChildFile ("pixelmap-amk-quarter.png")));
+}
