@@ -188,13 +188,14 @@ void MainContentComponent::factoryFoldChanged (bool open)
 {
     resizableGrid->setVisible (open);
 
+    // Every button changes: one repaint of the preview covers them all and
+    // costs far less than thousands of small dirty areas.
     preview->factoryActive = open;
 
     for (auto* button : preview->sliceButtons)
-    {
         button->factoryActive = open;
-        button->repaint();
-    }
+
+    preview->repaint();
 
     chaseController->factoryActive = open;
     chaseController->runFactory();

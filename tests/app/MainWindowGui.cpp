@@ -103,7 +103,9 @@ protected:
         ::setenv ("KINTRA_ZENITY_LOG", chooserLog.getFullPathName().toRawUTF8(), 1);
 
         ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
-        ASSERT_TRUE (waitFor ([this] { return findMainWindow(); }, 20000));
+        ASSERT_TRUE (waitFor ([this] { return findMainWindow() || ! app.isRunning(); }, 20000));
+        ASSERT_TRUE (app.isRunning()) << "Kintra handed over to another instance: one holds the machine-wide lock";
+        ASSERT_TRUE (windowId.isNotEmpty());
 
         // The start puts the cursor on the first step, which is written a second later.
         ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("<screens"); }));
