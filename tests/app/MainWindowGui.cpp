@@ -141,14 +141,33 @@ protected:
     void choose (int menu, int rowsAbove, int separatorsAbove)
     {
         clickAt (menus.title (menu));
-        juce::Thread::sleep (300); // a release within 250 ms of opening is ignored
+        juce::Thread::sleep (600); // a release within 250 ms of opening is ignored
         clickAt (menus.item (menu, rowsAbove, separatorsAbove));
     }
 
+    /** A File command that opens a chooser; chosen again when a busy machine
+        let the first click miss the pop-up. */
     void chooseFile (int rowsAbove, int separatorsAbove, const juce::String& answer)
     {
         replyFile.replaceWithText (answer);
-        choose (0, rowsAbove, separatorsAbove);
+        const auto callsBefore = chooserCalls();
+
+        for (int attempt = 0; attempt < 2 && chooserCalls() == callsBefore; ++attempt)
+        {
+            choose (0, rowsAbove, separatorsAbove);
+            waitFor ([&] { return chooserCalls() > callsBefore; }, 3000);
+        }
+
+        ASSERT_GT (chooserCalls(), callsBefore) << "the chooser never opened";
+    }
+
+    /** Each chooser call ends its arguments with a line "--". */
+    int chooserCalls() const
+    {
+        int calls = 0;
+        for (const auto& line : juce::StringArray::fromLines (chooserLog.loadFileAsString()))
+            calls += line == "--" ? 1 : 0;
+        return calls;
     }
 
     juce::Point<int> previewCentre() const
