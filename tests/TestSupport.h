@@ -94,6 +94,26 @@ inline void writeFile (const juce::File& file, const juce::String& text)
     file.replaceWithText (text, false, false, nullptr);
 }
 
+#ifdef KINTRA_REALWORLD_DIR
+/** The folder of real host files, chosen when configuring (the cache
+    variable KINTRA_REALWORLD_DIR). It lies outside the repository. */
+inline juce::File realworldFolder()
+{
+    return juce::File (KINTRA_REALWORLD_DIR);
+}
+
+/** Skips the running test, naming the folder, when the real host files are
+    not there: a clone without them must still pass. */
+#define KINTRA_SKIP_WITHOUT_REALWORLD()                                                          \
+    do                                                                                            \
+    {                                                                                             \
+        if (! kintra::test::realworldFolder().isDirectory())                                      \
+            GTEST_SKIP() << "real host files not found in "                                       \
+                         << kintra::test::realworldFolder().getFullPathName()                     \
+                         << " (configure with -DKINTRA_REALWORLD_DIR=<folder>)";                   \
+    } while (false)
+#endif
+
 /** A point list written inline: juce::Array cannot take nested braces. */
 inline juce::Array<juce::Point<float>> points (std::initializer_list<juce::Point<float>> list)
 {

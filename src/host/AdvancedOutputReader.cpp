@@ -1,8 +1,10 @@
 #include "host/AdvancedOutputReader.h"
 
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
+#include "host/FileStamp.h"
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -21,13 +23,62 @@ bool hasName (const juce::XmlElement& element, juce::StringRef name)
 {
     return element.getStringAttribute ("name") == name;
 }
+struct ParsedFile
+{
+    bool read = false;
+    FileStamp stamp;
+    std::shared_ptr<juce::XmlElement> root; // nullptr: missing or unreadable
+};
+
+/** The parses of the outermost live ScopedParseCache, by path. */
+std::map<juce::String, ParsedFile>* activeCache = nullptr;
 } // namespace
+
+//==============================================================================
+AdvancedOutputReader::ScopedParseCache::ScopedParseCache()
+{
+    if (activeCache == nullptr)
+    {
+        activeCache = new std::map<juce::String, ParsedFile>();
+        outermost = true;
+    }
+}
+
+AdvancedOutputReader::ScopedParseCache::~ScopedParseCache()
+{
+    if (outermost)
+    {
+        delete activeCache;
+        activeCache = nullptr;
+    }
+}
+
+std::shared_ptr<juce::XmlElement> AdvancedOutputReader::parseSetup (const juce::File& file)
+{
+    if (activeCache == nullptr)
+        return ExternalXml::parse (file);
+
+    // Stamped before reading: a file that changes while it is read gets a
+    // new stamp at the next call and is read again.
+    const auto stamp = FileStamp::of (file);
+    auto& entry = (*activeCache)[stamp.path];
+
+    if (! entry.read || entry.stamp != stamp)
+        entry = { true, stamp, ExternalXml::parse (file) };
+
+    return entry.root;
+}
+
+bool AdvancedOutputReader::canParse (juce::File setupFile)
+{
+    return parseSetup (setupFile) != nullptr;
+}
 
 //==============================================================================
 juce::File AdvancedOutputReader::getAssFile (juce::File hostFolder)
 {
     const auto settings = hostFolder.getChildFile ("Preferences/AdvancedOutput.xml");
-    const auto root = ExternalXml::parse (settings);
+    const auto root = parseSetup (settings);
 
     if (root == nullptr)
         return {};
@@ -44,7 +95,7 @@ juce::File AdvancedOutputReader::getAssFile (juce::File hostFolder)
 
 juce::Point<int> AdvancedOutputReader::getResolution (juce::File setupFile)
 {
-    const auto root = ExternalXml::parse (setupFile);
+    const auto root = parseSetup (setupFile);
 
     if (root == nullptr)
         return defaultResolution;
@@ -66,7 +117,7 @@ juce::Point<int> AdvancedOutputReader::getResolution (juce::File setupFile)
 juce::Array<Screen> AdvancedOutputReader::getScreens (juce::File setupFile)
 {
     juce::Array<Screen> result;
-    const auto root = ExternalXml::parse (setupFile);
+    const auto root = parseSetup (setupFile);
 
     if (root == nullptr)
         return result;

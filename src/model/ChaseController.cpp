@@ -25,7 +25,11 @@ ChaseController::ChaseController()
 
     startTimeMs = juce::Time::currentTimeMillis();
 
-    outputSetupWatcher.onSetupChanged = [this] { handleSetupChange(); };
+    outputSetupWatcher.onSetupChanged = [this]
+    {
+        if (! setupWatcherHeld)
+            handleSetupChange();
+    };
 }
 
 ChaseController::~ChaseController() = default;
@@ -227,7 +231,9 @@ void ChaseController::moveStepCursorTo (int step)
 
 void ChaseController::skipToSequence (int sequence)
 {
-    if (sequence > 512)
+    // A negative index would be stored as a sequence node, which the
+    // plug-ins read.
+    if (sequence < 0 || sequence > 512)
         return;
 
     const auto previousSequence = currentSequence;

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "achievements/AchievementManager.h"
+#include "host/FileStamp.h"
 #include "host/OutputSetupWatcher.h"
 #include "factory/GridPattern.h"
 #include "factory/SliceGrid.h"
@@ -22,11 +23,11 @@ public:
     ChaseController();
     ~ChaseController();
 
-    //==============================================================================
+    //=======================================================================
     /** Sets the view's controller and appends it; a view registered twice hears everything twice. */
     void addListener (UpdateableComponent* view);
 
-    //==============================================================================
+    //=======================================================================
     StepSlices getStep (int sequence, int step);
     void setCurrentStep (StepSlices ids);
     void setStep (int sequence, int step, StepSlices ids);
@@ -61,7 +62,7 @@ public:
         steps with the generated ones. */
     void setGridPattern (GridPattern pattern);
 
-    //==============================================================================
+    //=======================================================================
     /** Imports the slice source when the document has no screens yet (asking
         the user when there are several), then arms the setup watcher, puts the
         cursor on the first step and has every view rebuild. */
@@ -71,7 +72,7 @@ public:
         the same file as before or shares a screen with the document. */
     void handleSetupChange();
 
-    //==============================================================================
+    //=======================================================================
     juce::Array<Screen> getScreens();
     juce::Array<Slice> getAllSlices (bool);
     juce::Point<int> getResolution();
@@ -107,6 +108,12 @@ private:
 public:
     bool factoryActive = false;
 
+    /** While set, the setup watcher's ticks are skipped. A command that
+        replaces the document sets it, so that a host change noticed while its
+        own host chooser is open cannot open a second chooser or import into
+        the document under the first. */
+    bool setupWatcherHeld = false;
+
     /** The undo record of step and sequence edits; views that edit the
         document themselves (the sequence name) record their transactions here. */
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
@@ -118,6 +125,10 @@ private:
 
     void importHost (int hostVersion);
     void importMaverick();
+
+    // The host's settings file and the setup it named when that setup was
+    // last passed over (no shared screen, or caught half-written).
+    std::optional<std::pair<FileStamp, FileStamp>> setupPassedOver;
 
     friend struct ChaseControllerTestAccess;
 

@@ -4,7 +4,7 @@
 
 #include "achievements/Achievements.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "host/FileStamp.h"
 #include "host/MaverickShowReader.h"
 #include "host/ResVersionResolver.h"
 #include "model/DataIdentifiers.h"
@@ -38,7 +38,16 @@ bool hostPresent (int hostVersion)
 void ChaseController::importHost (int hostVersion)
 {
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
-    const auto setupFile = AdvancedOutputReader::getAssFile (ResVersionResolver::getAppFolder (hostVersion));
+    const auto hostFolder = ResVersionResolver::getAppFolder (hostVersion);
+    auto setupFile = AdvancedOutputReader::getAssFile (hostFolder);
+
+    // Settings that are there but do not parse were most likely caught while
+    // the host wrote them. They are stored and watched all the same, so the
+    // complete file is taken over once the host has finished, not only at
+    // the next start.
+    if (setupFile == juce::File())
+        if (const auto settings = hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"); settings.existsAsFile())
+            setupFile = settings;
 
     for (const auto& screen : AdvancedOutputReader::getScreens (setupFile))
         screensNode.appendChild (screen.toValueTree(), nullptr);
@@ -67,6 +76,9 @@ void ChaseController::importMaverick()
 
 void ChaseController::loadSettings()
 {
+    // An import asks for the setup file, its screens and its size: one parse.
+    const AdvancedOutputReader::ScopedParseCache parseOnce;
+
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
     juce::File setupFile;
 
@@ -104,6 +116,7 @@ void ChaseController::loadSettings()
     }
 
     outputSetupWatcher.watchFiles ({ setupFile, hostSettingsNextTo (setupFile) });
+    setupPassedOver.reset();
 
     currentSequence = 0;
     currentStep = 0;
@@ -121,13 +134,44 @@ void ChaseController::handleSetupChange()
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
     const auto oldPath = screensNode.getProperty ("assFile").toString();
     const int hostVersion = oldPath.contains ("Resolume Arena 6") ? 6 : 7;
-    const auto newFile = AdvancedOutputReader::getAssFile (ResVersionResolver::getAppFolder (hostVersion));
+    const auto hostFolder = ResVersionResolver::getAppFolder (hostVersion);
 
-    // The host writes its setup while we poll: a file caught half-written does
-    // not parse. Taking it over would empty the screens and lose the user's
-    // hidden screens, so wait for the next tick, which sees it complete.
-    if (newFile.existsAsFile() && ExternalXml::parse (newFile) == nullptr)
+    // The watcher goes on calling while the change stands. What was passed
+    // over is not read again until the host's settings or the setup they
+    // name change: a large preset would load the message thread every second.
+    const auto settingsStamp = FileStamp::of (hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"));
+
+    if (setupPassedOver.has_value() && setupPassedOver->first == settingsStamp
+        && setupPassedOver->second == FileStamp::of (fileFromStoredPath (setupPassedOver->second.path)))
         return;
+
+    juce::File newFile;
+    juce::Array<Screen> candidates;
+    juce::Point<int> size;
+
+    {
+        // A setup of thousands of slices takes a good part of a second to
+        // parse: the decision and the takeover share one parse, dropped
+        // before the document is rebuilt.
+        const AdvancedOutputReader::ScopedParseCache parseOnce;
+
+        newFile = AdvancedOutputReader::getAssFile (hostFolder);
+        const auto newStamp = FileStamp::of (newFile);
+
+        // The host writes its setup while we poll: a file caught half-written
+        // does not parse. Taking it over would empty the screens and lose the
+        // user's hidden screens. Once complete its stamp differs, so the next
+        // tick takes it over.
+        if (newFile.existsAsFile() && ! AdvancedOutputReader::canParse (newFile))
+        {
+            setupPassedOver = { settingsStamp, newStamp };
+            return;
+        }
+
+        candidates = AdvancedOutputReader::getScreens (newFile);
+        size = AdvancedOutputReader::getResolution (newFile);
+        setupPassedOver = { settingsStamp, newStamp }; // until it is taken over
+    }
 
     if (! newFile.getFullPathName().equalsIgnoreCase (oldPath))
     {
@@ -136,12 +180,14 @@ void ChaseController::handleSetupChange()
             existingIds.add (Screen::fromValueTree (child).uniqueId);
 
         bool sharesAScreen = false;
-        for (const auto& candidate : AdvancedOutputReader::getScreens (newFile))
+        for (const auto& candidate : candidates)
             sharesAScreen = sharesAScreen || existingIds.contains (candidate.uniqueId);
 
         if (! sharesAScreen)
             return;
     }
+
+    setupPassedOver.reset();
 
     juce::Array<juce::int64> hiddenIds;
     for (const auto& child : screensNode)
@@ -154,7 +200,7 @@ void ChaseController::handleSetupChange()
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
 
-    for (auto screen : AdvancedOutputReader::getScreens (newFile))
+    for (auto screen : candidates)
     {
         if (hiddenIds.contains (screen.uniqueId))
             screen.enabled = false;
@@ -163,7 +209,6 @@ void ChaseController::handleSetupChange()
     }
 
     screensNode.setProperty ("assFile", newFile.getFullPathName(), nullptr);
-    const auto size = AdvancedOutputReader::getResolution (newFile);
     screensNode.setProperty ("x", size.x, nullptr);
     screensNode.setProperty ("y", size.y, nullptr);
 

@@ -79,7 +79,15 @@ juce::String ZoomControlComponent::percentText (float scale)
     // last place off what was set (a typed 210 % comes back as 2.0999999):
     // truncating that error away would show one percent less than was typed.
     const auto percent = (double) scale * 100.0;
-    return juce::String ((int) (percent + std::abs (percent) * 4.0e-6)) + "%";
+    const auto shown = percent + std::abs (percent) * 4.0e-6;
+
+    // Casting a value beyond an int (or NaN) is undefined and showed
+    // "-2147483648%"; the zoom port never reports such a scale, but the
+    // field must not depend on it.
+    if (! std::isfinite (shown))
+        return "0%";
+
+    return juce::String ((int) juce::jlimit (-2147483647.0, 2147483647.0, shown)) + "%";
 }
 
 float ZoomControlComponent::typedFactor (const juce::String& text)
@@ -99,11 +107,9 @@ void ZoomControlComponent::zoomTo (float target)
         return;
 
     const auto current = zoomport->getScale();
-    auto& content = *zoomport->content;
     const auto centre = zoomport->getLocalBounds().getCentre();
-    const auto pivot = content.getLocalPoint (zoomport, centre.toFloat()) + content.getPosition().toFloat();
 
-    zoomport->zoomOnPoint (target / current, pivot);
+    zoomport->zoomOnPoint (target / current, zoomport->pivotForLocalPoint (centre.toFloat()));
 }
 
 //==============================================================================

@@ -45,14 +45,17 @@ void ZoomportComponent::addMouseActionFollower (MouseActionFollower* follower)
     followers.add (follower);
 }
 
-float ZoomportComponent::scaleOf (const juce::AffineTransform& t) noexcept
+double ZoomportComponent::scaleOf (const juce::AffineTransform& t) noexcept
 {
-    return std::sqrt (std::abs (t.getDeterminant()));
+    // In doubles: far out, the determinant of the float matrix is below the
+    // smallest float and would read 0.
+    const auto determinant = (double) t.mat00 * (double) t.mat11 - (double) t.mat01 * (double) t.mat10;
+    return std::sqrt (std::abs (determinant));
 }
 
 float ZoomportComponent::getScale() const
 {
-    return content != nullptr ? scaleOf (content->getTransform()) : 1.0f;
+    return content != nullptr ? (float) scaleOf (content->getTransform()) : 1.0f;
 }
 
 //==============================================================================
@@ -61,11 +64,16 @@ void ZoomportComponent::zoomOnPoint (float factor, juce::Point<float> point)
     if (content == nullptr)
         return;
 
+    // A factor typed as a long run of digits is infinite, and a scale that
+    // reaches 0 or infinity cannot be undone: the content would vanish.
+    if (! (std::isfinite (factor) && factor > 0.0f && std::isfinite (point.x) && std::isfinite (point.y)))
+        return;
+
     const auto candidate = juce::AffineTransform::scale (factor, factor, point.x, point.y)
                                .followedBy (content->getTransform());
-    const auto newScale = scaleOf (candidate);
+    const auto newScale = (float) scaleOf (candidate);
 
-    if (newScale > maxScale)
+    if (! (std::isfinite (newScale) && newScale > 0.0f && newScale <= maxScale && isFinite (candidate)))
         return;
 
     content->setTransform (candidate);
@@ -77,16 +85,41 @@ void ZoomportComponent::zoomOnPoint (float factor, juce::Point<float> point)
     repaint();
 }
 
-juce::Point<float> ZoomportComponent::pivotForScreenPosition (juce::Point<float> screenPosition) const
+bool ZoomportComponent::isFinite (const juce::AffineTransform& t) noexcept
+{
+    for (const auto v : { t.mat00, t.mat01, t.mat02, t.mat10, t.mat11, t.mat12 })
+        if (! std::isfinite (v))
+            return false;
+
+    return true;
+}
+
+juce::Point<float> ZoomportComponent::pivotForLocalPoint (juce::Point<float> localPoint) const
 {
     if (content == nullptr)
         return {};
 
+    // The content's transform inverted in doubles: far out, the framework's
+    // float inverse finds a determinant of 0 and gives the transform back
+    // unchanged, which would put the pivot anywhere.
+    const auto& t = content->getTransform();
+    const auto determinant = (double) t.mat00 * (double) t.mat11 - (double) t.mat01 * (double) t.mat10;
+
+    if (determinant == 0.0 || ! std::isfinite (determinant))
+        return localPoint;
+
+    const auto dx = (double) localPoint.x - (double) t.mat02;
+    const auto dy = (double) localPoint.y - (double) t.mat12;
+    return { (float) (((double) t.mat11 * dx - (double) t.mat01 * dy) / determinant),
+             (float) (((double) t.mat00 * dy - (double) t.mat10 * dx) / determinant) };
+}
+
+juce::Point<float> ZoomportComponent::pivotForScreenPosition (juce::Point<float> screenPosition) const
+{
     // Converted as floats: deep in, one content pixel spans many screen
     // pixels, and a content point rounded to whole pixels would move the view
     // sideways at every step.
-    const auto screenPoint = screenPosition.roundToInt().toFloat();
-    return content->getLocalPoint (nullptr, screenPoint) + content->getPosition().toFloat();
+    return pivotForLocalPoint (getLocalPoint (nullptr, screenPosition.roundToInt().toFloat()));
 }
 
 void ZoomportComponent::zoomAboutMouse (float factor)
@@ -104,7 +137,7 @@ void ZoomportComponent::resetView (float factor)
 
     const auto s = ((float) getWidth() / (float) content->getWidth()) * factor * 0.75f;
 
-    if (s == 0.0f)
+    if (s == 0.0f || ! std::isfinite (s))
         return;
 
     content->setTransform ({});

@@ -39,8 +39,8 @@ public:
     void addMouseActionFollower (MouseActionFollower* follower);
 
     /** One zoom step by factor about a point of the content's untransformed
-        parent space. A step that would take the scale above maxScale is
-        refused whole. */
+        parent space. A step is refused whole unless the factor is finite and
+        above 0 and the new scale is above 0 and at most maxScale. */
     void zoomOnPoint (float factor, juce::Point<float> point);
 
     /** Fits the content's width to three quarters of the view (times factor)
@@ -56,6 +56,9 @@ public:
     /** Where a zoom about the given screen position has to pivot: the content
         point under it, expressed in the content's untransformed parent space. */
     juce::Point<float> pivotForScreenPosition (juce::Point<float> screenPosition) const;
+
+    /** The same for a point in the zoom port's own coordinates. */
+    juce::Point<float> pivotForLocalPoint (juce::Point<float> localPoint) const;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -87,7 +90,8 @@ private:
     void zoomAboutMouse (float factor);
     void pan (juce::Point<float> delta);
 
-    static float scaleOf (const juce::AffineTransform& t) noexcept;
+    static double scaleOf (const juce::AffineTransform& t) noexcept;
+    static bool isFinite (const juce::AffineTransform& t) noexcept;
 
     juce::Array<MouseActionFollower*> followers;
     juce::Point<int> lastDragOffset;

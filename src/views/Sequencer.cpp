@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "achievements/Achievements.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "model/ChaseController.h"
 #include "toolkit/Colors.h"
 

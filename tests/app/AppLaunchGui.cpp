@@ -13,18 +13,6 @@ namespace
 juce::File appFolder() { return documents().getChildFile ("Kintra"); }
 juce::File prefFile() { return appFolder().getChildFile ("preferences/preferences.xml"); }
 juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocument.xml"); }
-
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::Thread::sleep (20);
-    }
-    return true;
-}
 } // namespace
 
 TEST (AppLaunchGui, NameVersionAndInstancePolicy)

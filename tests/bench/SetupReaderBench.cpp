@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
+#include "host/ResVersionResolver.h"
+#include "model/ChaseController.h"
 
 #include <map>
 
@@ -115,8 +117,50 @@ void BM_CheckedXmlParse (benchmark::State& state)
         benchmark::DoNotOptimize (xml);
     }
 }
+
+/** Installs a setup as host 7's own AdvancedOutput.xml (no preset) under the
+    benchmark's HOME, the layout in which one file is both settings and setup. */
+void installAsHostSetup (const juce::File& setup)
+{
+    const auto settings = ResVersionResolver::getAppFolder (7).getChildFile ("Preferences/AdvancedOutput.xml");
+    settings.getParentDirectory().createDirectory();
+    setup.copyFileTo (settings);
+}
+
+/** The first start's import: the controller finds host 7 alone and reads its
+    setup into an empty document. */
+void BM_ImportAtStart (benchmark::State& state)
+{
+    installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto controller = std::make_unique<ChaseController>();
+        state.ResumeTiming();
+
+        controller->loadSettings();
+
+        state.PauseTiming();
+        controller.reset();
+        state.ResumeTiming();
+    }
+}
+
+/** One takeover of the same setup file rewritten by the host. */
+void BM_TakeoverOfARewrittenSetup (benchmark::State& state)
+{
+    installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
+    ChaseController controller;
+    controller.loadSettings();
+
+    for (auto _ : state)
+        controller.handleSetupChange();
+}
 } // namespace
 
+BENCHMARK (BM_ImportAtStart)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_TakeoverOfARewrittenSetup)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_GetScreens)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_BareXmlParse)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_CheckedXmlParse)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);

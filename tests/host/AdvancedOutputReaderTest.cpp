@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "model/SetupFixtures.h"
 #include "host/AdvancedOutputReader.h"
 #include "host/ResVersionResolver.h"
 
@@ -363,4 +364,38 @@ TEST (AdvancedOutputReader, AddPointToSlice)
     AdvancedOutputReader::addPointToSlice (nullptr, read);
 
     EXPECT_EQ (read, points ({ { 1.5f, 0.0f }, { 0.0f, 2.5f } }));
+}
+
+//==============================================================================
+// A setup of thousands of slices takes a good part of a second to parse: an
+// import asks for the setup file, its screens and its size, and a takeover
+// asks for them again after deciding on the screens.
+TEST (AdvancedOutputReader, ParsesEachStateOfAFileOnceWhileACacheScopeLives)
+{
+    const auto file = setupFile();
+    writeFile (file, setupXml ({ { 9, "Nine", { 91 } } }, 1024, 768));
+    const auto idOfFirstScreen = [&] { return AdvancedOutputReader::getScreens (file)[0].uniqueId; };
+
+    {
+        const AdvancedOutputReader::ScopedParseCache cache;
+        EXPECT_EQ (idOfFirstScreen(), 9);
+
+        // Other text behind the same stamp is not read: the parse is reused,
+        // by every reader and by a nested scope.
+        swapContentKeepingItsStamp (file, setupXml ({ { 2, "Nine", { 91 } } }, 1024, 768));
+        const AdvancedOutputReader::ScopedParseCache nested;
+        EXPECT_EQ (idOfFirstScreen(), 9);
+        EXPECT_EQ (AdvancedOutputReader::getResolution (file), juce::Point<int> (1024, 768));
+        EXPECT_TRUE (AdvancedOutputReader::canParse (file));
+
+        // A file that changed is read again.
+        rewrite (file, setupXml ({ { 3, "Three", { 31 } } }, 800, 600));
+        EXPECT_EQ (idOfFirstScreen(), 3);
+        EXPECT_EQ (AdvancedOutputReader::getResolution (file), juce::Point<int> (800, 600));
+    }
+
+    // Without a scope every call parses anew.
+    swapContentKeepingItsStamp (file, setupXml ({ { 4, "Three", { 31 } } }, 800, 600));
+    EXPECT_EQ (idOfFirstScreen(), 4);
+    EXPECT_FALSE (AdvancedOutputReader::canParse (home().getChildFile ("missing.xml")));
 }

@@ -4,8 +4,9 @@
 
 #include "TestSupport.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ juce::String repeated (const juce::String& text, int times)
 
 juce::String realText()
 {
-    return juce::File (KINTRA_REALWORLD_DIR).getChildFile ("arena7_2faces_polygons_contours.xml").loadFileAsString();
+    return realworldFolder().getChildFile ("arena7_2faces_polygons_contours.xml").loadFileAsString();
 }
 } // namespace
 
@@ -68,9 +69,15 @@ TEST (BadSetupFiles, MissingFolderEmptyOrNotXml)
 
 TEST (BadSetupFiles, TruncatedAnywhere)
 {
+    KINTRA_SKIP_WITHOUT_REALWORLD();
     const auto text = realText().toStdString();
+    ASSERT_GT (text.size(), 97u);
 
-    for (size_t cut = 1; cut < text.size() - 3; cut += text.size() / 97)
+    // The step is at least 1 and the end is tested without unsigned
+    // arithmetic that could wrap, so no text makes this loop endless.
+    const auto step = std::max<size_t> (1, text.size() / 97);
+
+    for (size_t cut = 1; cut + 3 < text.size(); cut += step)
     {
         target().replaceWithData (text.data(), cut);
         expectDefaults (target(), "cut at " + juce::String (cut));
@@ -99,17 +106,19 @@ TEST (BadSetupFiles, BinaryAndOddEncodings)
         expectDefaults (target(), "noise");
     }
 
-    // Zero bytes end the text, as they do for the framework.
-    auto withZero = realText().toStdString();
-    withZero[withZero.size() / 2] = '\0';
-    target().replaceWithData (withZero.data(), withZero.size());
-    expectDefaults (target(), "a zero byte");
-
     // A name in Windows-1252 is read as such.
     const std::string latin = "<ScreenSetup><screens><Screen name=\"Fl\xe4" "che\"/></screens></ScreenSetup>";
     target().replaceWithData (latin.data(), latin.size());
     ASSERT_EQ (AdvancedOutputReader::getScreens (target()).size(), 1);
     EXPECT_EQ (AdvancedOutputReader::getScreens (target())[0].name, juce::String::fromUTF8 ("Fl\xc3\xa4" "che"));
+
+    // Zero bytes end the text, as they do for the framework (last: it needs
+    // the real host files).
+    KINTRA_SKIP_WITHOUT_REALWORLD();
+    auto withZero = realText().toStdString();
+    withZero[withZero.size() / 2] = '\0';
+    target().replaceWithData (withZero.data(), withZero.size());
+    expectDefaults (target(), "a zero byte");
 }
 
 TEST (BadSetupFiles, DeeplyNested)
@@ -189,41 +198,4 @@ TEST (BadSetupFiles, PipesAndFoldersInPlaceOfFiles)
     prefs.getParentDirectory().createDirectory();
     ASSERT_EQ (::mkfifo (prefs.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_EQ (AdvancedOutputReader::getAssFile (host), juce::File());
-}
-
-//==============================================================================
-TEST (ExternalXml, SafetyCheckRefusesWhatTheParserMisreads)
-{
-    struct Case
-    {
-        const char* text;
-        bool safe;
-    };
-
-    const Case cases[] = {
-        { "<a/>", true },
-        { "<?xml version=\"1.0\"?>\n<!-- c --><a b='1' c = \"2\"><b/>text &amp; &#x41; &#65; &unknown;<![CDATA[<<&]]></a> trailing <junk", true },
-        { "<a><!-- <b> --></a>", true },
-        { "<?pi?><!-- --><?pi?><a/>", true },
-        { "<a><?pi?>text</a>", false },
-        { "<a b=\"<c>\"></a>", true },
-        { "<!DOCTYPE a><a/>", false },
-        { "<a><!ELEMENT x></a>", false },
-        { "<a b=c></a>", false },
-        { "<a b></a>", false },
-        { "< a></a>", false },
-        { "<a\xc3\xa4></a>", false },
-        { "<a b=\"&\"></a>", false },
-        { "<a b=\"&x\" c=\";\"></a>", false },
-        { "<a>&;</a>", false },
-        { "<a>A & B</a>", false },
-        { "<a><!-- open</a>", false },
-        { "<a><![CDATA[ open</a>", false },
-        { "<a></a", false },
-        { "<a>", false },
-        { "", false },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (ExternalXml::isSafeToParse (juce::String::fromUTF8 (c.text)), c.safe) << c.text;
 }

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "host/ResVersionResolver.h"
 
 #include <vector>
@@ -16,7 +16,7 @@ namespace
 {
 juce::File realFile (const char* name)
 {
-    return juce::File (KINTRA_REALWORLD_DIR).getChildFile (name);
+    return realworldFolder().getChildFile (name);
 }
 
 /** Installs a preset as the host's setup in use and returns what the reader
@@ -69,10 +69,14 @@ const RealSetup realSetups[] = {
         { "kolmio6", 1637938406484, false, 12, 0, 1637938406496, 1637938406485 },
         { "Lumiverse 1", 1752785842800, true, 3, 0, 1752785842974, 1752785842821 } } },
 };
+struct RealSetupFiles : ::testing::Test
+{
+    void SetUp() override { KINTRA_SKIP_WITHOUT_REALWORLD(); }
+};
 } // namespace
 
 //==============================================================================
-TEST (RealSetupFiles, ScreensSlicesAndSizeOfEachPreset)
+TEST_F (RealSetupFiles, ScreensSlicesAndSizeOfEachPreset)
 {
     for (const auto& setup : realSetups)
     {
@@ -114,7 +118,7 @@ TEST (RealSetupFiles, ScreensSlicesAndSizeOfEachPreset)
     }
 }
 
-TEST (RealSetupFiles, PolygonContoursAndDmxFixtures)
+TEST_F (RealSetupFiles, PolygonContoursAndDmxFixtures)
 {
     const auto faces = AdvancedOutputReader::getScreens (realFile ("arena7_2faces_polygons_contours.xml"));
     ASSERT_EQ (faces.size(), 4);
@@ -143,7 +147,7 @@ TEST (RealSetupFiles, PolygonContoursAndDmxFixtures)
             EXPECT_FALSE (slice.fixture.isEmpty()) << slice.name;
 }
 
-TEST (RealSetupFiles, PreferencesWithoutScreens)
+TEST_F (RealSetupFiles, PreferencesWithoutScreens)
 {
     const auto prefs = realFile ("arena7_prefs_preset_pointer_no_screens.xml");
     EXPECT_TRUE (AdvancedOutputReader::getScreens (prefs).isEmpty());
@@ -158,8 +162,8 @@ TEST (RealSetupFiles, PreferencesWithoutScreens)
     EXPECT_EQ (AdvancedOutputReader::getResolution (assFile), juce::Point<int> (1920, 1080));
 }
 
-TEST (RealSetupFiles, AllPassTheSafetyCheck)
+TEST_F (RealSetupFiles, AllPassTheSafetyCheck)
 {
-    for (const auto& file : juce::File (KINTRA_REALWORLD_DIR).findChildFiles (juce::File::findFiles, false, "*.xml"))
+    for (const auto& file : realworldFolder().findChildFiles (juce::File::findFiles, false, "*.xml"))
         EXPECT_TRUE (ExternalXml::isSafeToParse (file.loadFileAsString())) << file.getFileName();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ControllerTestSupport.h"
 #include "TestSupport.h"
 #include "achievements/Achievements.h"
@@ -138,9 +140,20 @@ TEST_F (ControllerFixture, EmptyStepOnASequenceWithoutNodeOnlyRaisesTheLastSeque
 
 TEST_F (ControllerFixture, SkipToSequence)
 {
-    controller.skipToSequence (513);
-    EXPECT_EQ (controller.currentSequence, 0);
+    // Out of range either way: nothing moves and nobody hears of it. A
+    // negative index would end up as a sequence node the plug-ins read.
+    for (int outside : { 513, -1, std::numeric_limits<int>::min() })
+    {
+        controller.currentStep = 2;
+        controller.skipToSequence (outside);
+        EXPECT_EQ (controller.currentSequence, 0) << outside;
+        EXPECT_EQ (controller.currentStep, 2) << outside;
+    }
     EXPECT_TRUE (log.empty());
+    controller.setCurrentStep ({ 5 });
+    EXPECT_EQ (sequencesOf (controller).getChild (0).getProperty ("index"), juce::var (0));
+    controller.setCurrentStep ({});
+    controller.currentStep = 0;
 
     // Same sequence, cursor on step 0: nothing is written, the views only hear of the sequence.
     controller.setLastStep (7);

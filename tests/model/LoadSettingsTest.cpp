@@ -197,7 +197,8 @@ TEST_F (LoadSettingsFixture, DocumentWithScreensImportsNothingAndIsWrittenASecon
 
 TEST_F (LoadSettingsFixture, RealHostFolderWithPresetPointer)
 {
-    const juce::File realworld (KINTRA_REALWORLD_DIR);
+    KINTRA_SKIP_WITHOUT_REALWORLD();
+    const auto realworld = realworldFolder();
     presetFile (7, "2 Faces").getParentDirectory().createDirectory();
     hostSettingsFile (7).getParentDirectory().createDirectory();
     ASSERT_TRUE (realworld.getChildFile ("arena7_2faces_polygons_contours.xml")

@@ -6,6 +6,10 @@
 #include "TestSupport.h"
 #include "toolkit/VersionSelectorComponent.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace kintra::test
@@ -81,6 +85,31 @@ inline void rewrite (const juce::File& file, const juce::String& text, int secon
 {
     writeFile (file, text);
     file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (secondsAhead));
+}
+
+/** Puts other text of the same length into a file in place and gives it back
+    its modification time to the nanosecond: anything that tells files apart
+    by path, time, size and identity sees the same file, so only a reader
+    that really reads it again finds the new text. */
+inline void swapContentKeepingItsStamp (const juce::File& file, const juce::String& text)
+{
+    struct stat before {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &before), 0);
+    ASSERT_EQ ((juce::int64) text.getNumBytesAsUTF8(), (juce::int64) before.st_size) << "same length needed";
+
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (0);
+        out.writeText (text, false, false, nullptr);
+    }
+
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+
+    struct stat after {};
+    ::stat (file.getFullPathName().toRawUTF8(), &after);
+    ASSERT_EQ (after.st_ino, before.st_ino);
 }
 
 inline juce::String showXml (const std::vector<std::tuple<juce::String, juce::String, juce::String, juce::String>>& assets)

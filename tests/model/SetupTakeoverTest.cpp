@@ -169,6 +169,29 @@ TEST_F (Takeover, HalfWrittenSetupWaitsUntilItParses)
     EXPECT_FALSE (screens()[1].enabled);
 }
 
+TEST_F (Takeover, ADeclinedSetupIsReadOnceUntilItChanges)
+{
+    // Same length as what follows, with screen 9 where it will hold screen 2.
+    writeFile (presetFile (7, "Other"), setupXml ({ { 9, "Nine", { 91 } } }));
+    rewrite (hostSettingsFile (7), presetPointerXml ("Other"));
+    pumpFor (2500);
+    ASSERT_EQ (screens().size(), 2) << "no shared screen: declined";
+
+    // The watcher goes on ticking, but the declined preset is not read again:
+    // a preset that now held a shared screen without any sign of a change
+    // would be taken over by a reader that parsed it at every tick.
+    swapContentKeepingItsStamp (presetFile (7, "Other"), setupXml ({ { 2, "Nine", { 91 } } }));
+    pumpFor (2500);
+    EXPECT_EQ (screens().size(), 2);
+    EXPECT_EQ (tweaks(), 0);
+
+    // Once the preset changes it is looked at again, at the next tick.
+    rewrite (presetFile (7, "Other"), setupXml ({ { 2, "Nine", { 91 } } }), 3);
+    ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
+    EXPECT_EQ (screens().size(), 1);
+    EXPECT_EQ (screensNode().getProperty ("assFile").toString(), presetFile (7, "Other").getFullPathName());
+}
+
 TEST_F (Takeover, SetupWithoutScreensIsTakenOverAndImportsAfresh)
 {
     int asked = 0;
@@ -191,4 +214,42 @@ TEST_F (Takeover, HostSixIsChosenByTheStoredPath)
     ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
     EXPECT_EQ (screens()[0].name, "Six");
     EXPECT_EQ (screens()[0].slices.size(), 2);
+}
+
+TEST (SetupCaughtHalfWritten, AtStartIsTakenOverOnceTheHostHasFinished)
+{
+    const auto full = setupXml ({ { 1, "One", { 11 } }, { 2, "Two", { 21, 22 } } });
+    writeFile (hostSettingsFile (7), full.substring (0, full.length() / 2));
+
+    ChaseController controller;
+    controller.loadSettings();
+    EXPECT_TRUE (controller.getScreens().isEmpty());
+    EXPECT_EQ (controller.dataManager.loadTree (DataIdentifiers::Screens).getProperty ("assFile").toString(),
+               hostSettingsFile (7).getFullPathName())
+        << "there but unreadable: kept in view";
+
+    rewrite (hostSettingsFile (7), full);
+    ASSERT_TRUE (pumpUntil ([&] { return controller.getScreens().size() == 2; }, 2500))
+        << "the complete setup is taken over at the next tick";
+    EXPECT_EQ (controller.getScreens()[1].slices.size(), 2);
+}
+
+TEST (SetupCaughtHalfWritten, DuringATakeoverIsTakenOverWhenCompletedWithinTheSameSecond)
+{
+    writeFile (hostSettingsFile (7), setupXml ({ { 1, "One", { 11 } } }));
+    ChaseController controller;
+    controller.loadSettings();
+
+    // Caught half-written, then completed with the same whole-second time:
+    // only its size tells the two apart.
+    const auto full = setupXml ({ { 1, "One", { 11, 12 } }, { 2, "Two", { 21 } } });
+    const auto when = juce::Time::getCurrentTime() + juce::RelativeTime::seconds (3);
+    writeFile (hostSettingsFile (7), full.substring (0, full.length() / 2));
+    hostSettingsFile (7).setLastModificationTime (when);
+    pumpFor (2500);
+    EXPECT_EQ (controller.getScreens().size(), 1);
+
+    writeFile (hostSettingsFile (7), full);
+    hostSettingsFile (7).setLastModificationTime (when);
+    ASSERT_TRUE (pumpUntil ([&] { return controller.getScreens().size() == 2; }, 2500));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestSupport.h"
 #include "toolkit/Colors.h"
 #include "toolkit/WidgetHarness.h"
@@ -96,13 +98,15 @@ TEST_F (ZoomControlGui, ShownPercentFollowsTheZoomPort)
     EXPECT_EQ (shown(), juce::String ((int) (zoomport.getScale() * 100.0f)) + "%");
 
     struct Case { float scale; const char* text; };
-    for (auto c : { Case { 1.25f, "125%" }, Case { 0.999f, "99%" }, Case { 1000.0f, "100000%" }, Case { 0.004f, "0%" } })
+    for (auto c : { Case { 1.25f, "125%" }, Case { 0.999f, "99%" }, Case { 1000.0f, "100000%" }, Case { 0.004f, "0%" },
+                    Case { std::numeric_limits<float>::quiet_NaN(), "0%" },
+                    Case { std::numeric_limits<float>::infinity(), "0%" }, Case { 1.0e30f, "2147483647%" } })
         EXPECT_EQ (ZoomControlComponent::percentText (c.scale), juce::String (c.text));
 }
 
 TEST_F (ZoomControlGui, TypedPercentZoomsAboutTheCentreAndRefusedOrEmptyInputShowsTheZoomAgain)
 {
-    struct Case { const char* typed; float scale; const char* shows; };
+    struct Case { const char* typed; float scale; const char* shows; int zoomOutSteps = 0; };
     const Case cases[] = {
         { "150", 1.5f, "150%" },
         { "200%", 2.0f, "200%" },
@@ -112,20 +116,43 @@ TEST_F (ZoomControlGui, TypedPercentZoomsAboutTheCentreAndRefusedOrEmptyInputSho
         { "abc", 1.5f, "150%" },           // letters are not even accepted: reads 0
         { "100001", 1.5f, "150%" },        // above scale 1000: the zoom port refuses
         { "99999999999999999999", 1.5f, "150%" },
+        { "999999999999999999999999999999999999999999999", 1.5f, "150%" }, // 45 digits: infinite as a float
+        { "150", 1.5f, "150%", 80 },       // far out, where the float determinant is 0
         { "100000", 1000.0f, "100000%" },  // exactly 1000 is accepted
     };
 
     for (const auto& c : cases)
     {
         const auto centre = contentPointAtCentre();
+
+        for (int i = 0; i < c.zoomOutSteps; ++i)
+            zoomport.zoomOnPoint (0.5f, zoomport.pivotForScreenPosition (zoomport.localPointToGlobal (zoomport.getLocalBounds().getCentre().toFloat())));
+
+        if (c.zoomOutSteps > 0)
+        {
+            EXPECT_GT (zoomport.getScale(), 0.0f);
+        }
+
         typeIntoField (c.typed);
 
         EXPECT_NEAR (zoomport.getScale(), c.scale, c.scale * 1e-4f) << "typed " << c.typed;
         EXPECT_EQ (shown(), juce::String (c.shows)) << "typed " << c.typed;
-        EXPECT_NEAR (contentPointAtCentre().x, centre.x, 0.5f) << "typed " << c.typed;
-        EXPECT_NEAR (contentPointAtCentre().y, centre.y, 0.5f) << "typed " << c.typed;
 
-        if (juce::String (c.typed) == "150")
+        if (c.zoomOutSteps == 0)
+        {
+            EXPECT_NEAR (contentPointAtCentre().x, centre.x, 0.5f) << "typed " << c.typed;
+            EXPECT_NEAR (contentPointAtCentre().y, centre.y, 0.5f) << "typed " << c.typed;
+        }
+        else
+        {
+            // A whole content this far out is less than a float's step of one
+            // screen pixel: which of its points was under the centre is lost,
+            // but the content comes back into view.
+            EXPECT_TRUE (zoomport.getLocalBounds().intersects (canvas->getBoundsInParent())) << "typed " << c.typed;
+            saveWindowShot (window, "zoom-controls-typed-after-far-out");
+        }
+
+        if (juce::String (c.typed) == "150" && c.zoomOutSteps == 0)
             saveWindowShot (window, "zoom-controls-typed-150");
     }
 }

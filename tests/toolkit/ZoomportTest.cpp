@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "toolkit/ZoomportFixtures.h"
 
 using namespace kintra::test;
@@ -85,14 +88,48 @@ TEST_F (ZoomportTest, StepBeyondMaximumScaleIsRefusedWhole)
     EXPECT_EQ (reported.size(), 1);
 }
 
-TEST_F (ZoomportTest, ZoomingOutHasNoLimit)
+TEST_F (ZoomportTest, ZoomingOutHasNoLimitUntilTheScaleWouldReachZero)
 {
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 80; ++i)
+        zoomport.zoomOnPoint (0.5f, { 400.0f, 250.0f });
+
+    // Read so that it does not underflow, where the float determinant is 0.
+    EXPECT_NEAR (zoomport.getScale() / std::pow (0.5f, 80.0f), 1.0f, 1e-5f);
+    EXPECT_EQ (canvas->zoomSteps, 80);
+
+    // Far enough out the matrix itself would reach 0: those steps are refused.
+    for (int i = 0; i < 100; ++i)
         zoomport.zoomOnPoint (0.5f, { 400.0f, 250.0f });
 
     EXPECT_GT (zoomport.getScale(), 0.0f);
-    EXPECT_LT (zoomport.getScale(), 1e-9f);
-    EXPECT_EQ (canvas->zoomSteps, 40);
+    EXPECT_LT (canvas->zoomSteps, 180);
+
+    zoomport.zoomOnPoint (2.0f, { 400.0f, 250.0f });
+    EXPECT_GT (zoomport.getScale(), 0.0f) << "and it zooms back in";
+}
+
+TEST_F (ZoomportTest, StepsThatWouldLoseTheViewAreRefusedWhole)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    struct Case { float factor; juce::Point<float> point; const char* what; };
+
+    for (const auto& c : { Case { nan, { 400.0f, 250.0f }, "NaN" },
+                           Case { inf, { 400.0f, 250.0f }, "infinity (a long run of typed digits)" },
+                           Case { -inf, { 400.0f, 250.0f }, "minus infinity" },
+                           Case { 0.0f, { 400.0f, 250.0f }, "0" },
+                           Case { -2.0f, { 400.0f, 250.0f }, "negative: a mirrored view" },
+                           Case { 1.0e30f, { 400.0f, 250.0f }, "far above the maximum" },
+                           Case { 2.0f, { nan, 250.0f }, "a NaN pivot" },
+                           Case { 10.0f, { 1.0e38f, 1.0e38f }, "a pivot whose transform overflows" } })
+    {
+        const auto before = canvas->getTransform();
+        zoomport.zoomOnPoint (c.factor, c.point);
+
+        EXPECT_EQ (canvas->getTransform(), before) << c.what;
+        EXPECT_EQ (canvas->zoomSteps, 0) << c.what;
+        EXPECT_TRUE (reported.isEmpty()) << c.what;
+    }
 }
 
 TEST_F (ZoomportTest, ZoomKeepsThePivotInPlace)
