@@ -182,10 +182,13 @@ void Sequencer::numberEntered (const juce::String& text)
 
     const auto number = typedNumber (text);
 
-    if (number < 1 || number > 513)
-        numberField.setText (juce::String (controller->currentSequence + 1));
-    else
+    if (number >= 1 && number <= 513)
         controller->skipToSequence (static_cast<int> (number) - 1);
+
+    // A refused number, and one that names the sequence already shown on its
+    // first step (no refresh follows then, e.g. "3abc" on sequence 3), leave
+    // the typed text: show the number itself.
+    numberField.setText (juce::String (controller->currentSequence + 1));
 }
 
 void Sequencer::stepCountEntered (const juce::String& text)

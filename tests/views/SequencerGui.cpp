@@ -261,6 +261,11 @@ TEST_F (SequencerGui, FieldsTakeTypedNumbersAndNamesWithReturn)
     EXPECT_EQ (bar().nameField.editor.getText(), "Sequence 17");
     EXPECT_TRUE (counted (controller(), Achievements::More));
 
+    // The sequence already shown, on its first step: nothing to move, the number is shown clean.
+    typeInto (bar().numberField, "17abc");
+    EXPECT_EQ (controller().currentSequence, 16);
+    EXPECT_EQ (bar().numberField.editor.getText(), "17");
+
     typeInto (bar().nameField, "blinkyblink");
     EXPECT_FALSE (counted (controller(), Achievements::BlinkyBlink));
     typeInto (bar().nameField, "BlinkyBlink");
