@@ -419,6 +419,11 @@ void MainContentComponent::openChosenDocument (const juce::File& file)
         return;
     }
 
+    // A change of the last second belongs to the document being replaced, and
+    // may be in the very file chosen: it is written before that file is read.
+    if (! chaseController->dataManager.flushPendingWrite())
+        return;
+
     const auto root = ExternalXml::parseOwnFile (file);
 
     if (root == nullptr || root->getTagName() != "Kintra")
@@ -435,9 +440,6 @@ void MainContentComponent::openChosenDocument (const juce::File& file)
                     "This file can't be loaded, because it was created using an older version and this version cannot read it.");
         return;
     }
-
-    if (! chaseController->dataManager.flushPendingWrite())
-        return;
 
     store.documentTree = juce::ValueTree::fromXml (*root);
     store.documentFile = file;

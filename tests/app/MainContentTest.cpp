@@ -263,6 +263,16 @@ TEST_F (MainContentTest, LoadOpensAChaseDocumentAndFlushesTheLastChangeFirst)
     EXPECT_EQ (controller->dataManager.documentFile, other);
     EXPECT_EQ (currentStep(), (StepSlices { sliceIds[9] }));
     EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + other.getFullPathName() + "\""));
+
+    // Opening again the very file a change of the last second belongs to
+    // opens it with that change, in the window and on disk.
+    controller->setCurrentStep ({ sliceIds[1] });
+    ASSERT_TRUE (controller->dataManager.isTimerRunning());
+    content->menuItemSelected (2, 0);
+
+    EXPECT_EQ (currentStep(), (StepSlices { sliceIds[1] }));
+    ASSERT_TRUE (waitForWrite (*controller));
+    EXPECT_EQ (stepOnDisk (other, 0, 0), (StepSlices { sliceIds[1] }));
 }
 
 TEST_F (MainContentTest, NewKeepsTheEarlierDocumentAsideWithItsLastChange)
