@@ -40,6 +40,18 @@ juce::String shortcutText (char letter)
     return juce::KeyPress (letter, juce::ModifierKeys::commandModifier, 0).getTextDescriptionWithIcons();
 }
 
+/** Whether the document's delayed write can reach this file. That write goes
+    through a temporary file beside its target, so the folder must take a new
+    file too; the file's own access alone is not enough. */
+bool documentCanBeWrittenTo (const juce::File& file)
+{
+    if (! file.existsAsFile() || ! file.hasWriteAccess())
+        return false;
+
+    const juce::TemporaryFile probe (file); // removed again when it goes
+    return probe.getFile().create().wasOk();
+}
+
 constexpr int browserOpenFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 constexpr int browserSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -464,7 +476,7 @@ void MainContentComponent::saveDocumentAs()
 
     // A file we cannot write would take the chase nowhere: keep the current
     // one and say so.
-    if (! file.existsAsFile() || ! file.hasWriteAccess())
+    if (! documentCanBeWrittenTo (file))
     {
         showNotice ("Oh no! Save error...",
                     "I couldn't write to " + file.getFullPathName() + ". Your chase is still saved to "

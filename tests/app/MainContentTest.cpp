@@ -326,6 +326,8 @@ TEST_F (MainContentTest, SaveAsWritesTheNewFileASecondLater)
     content->menuItemSelected (3, 0);
     EXPECT_EQ (controller->dataManager.documentFile, target);
     EXPECT_EQ (target.getSize(), 0) << "nothing is written at once";
+    EXPECT_EQ (target.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no),
+               juce::Array<juce::File> { target }) << "nothing is left beside it";
 
     ASSERT_TRUE (waitForWrite (*controller));
     EXPECT_GE (juce::Time::getMillisecondCounter() - startedAt, 900u);
@@ -348,7 +350,13 @@ TEST_F (MainContentTest, SaveAsToAFileThatCannotBeWrittenSaysSoAndKeepsTheDocume
     const auto existingFolder = documents().getChildFile ("a folder.xml");
     ASSERT_TRUE (existingFolder.createDirectory());
 
-    for (const auto& target : { plainFile.getChildFile ("show.xml"), existingFolder })
+    // And a file whose folder takes no new file: the write goes through a
+    // temporary file beside its target (so the file's own write access, which
+    // root always has, is not enough).
+    const juce::File inReadOnlyPlace ("/proc/version");
+    ASSERT_TRUE (inReadOnlyPlace.existsAsFile());
+
+    for (const auto& target : { plainFile.getChildFile ("show.xml"), existingFolder, inReadOnlyPlace })
     {
         dialogs.shown.clear();
         chooser.answer (target.getFullPathName());
