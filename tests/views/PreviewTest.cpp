@@ -285,6 +285,17 @@ TEST_F (PreviewFixture, LassoAreaComesFromTheSourcesCoordinates)
     // 10 + 120 * 0.5 = 70: B's left half in the parent's coordinates.
     preview.areaSelected (&parent, { 70, 20, 15, 10 }, mods (0));
     EXPECT_EQ (step(), (StepSlices { B }));
+
+    // Zoomed in ten times on slices with fractional edges: a lasso from
+    // 20.6 lies clear of the slice that ends at 20.5, a few screen pixels
+    // to its left.
+    putStage (controller, { screenOf (1, { rectangleSlice (1, { 10.5f, 10, 10, 10 }), rectangleSlice (2, { 22, 10, 10, 10 }) }) },
+              { 400, 300 });
+    preview.updateStage();
+    preview.setTransform (juce::AffineTransform::scale (10.0f));
+    controller.setCurrentStep ({});
+    preview.areaSelected (&parent, { 206, 120, 40, 20 }, mods (0));
+    EXPECT_EQ (step(), (StepSlices { 2 }));
     parent.removeChildComponent (&preview);
 }
 
