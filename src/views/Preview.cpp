@@ -332,7 +332,10 @@ void Preview::buttonClicked (juce::Button* button)
 
 void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, juce::ModifierKeys mods)
 {
-    const auto local = getLocalArea (source, area).toFloat();
+    // Converted as it is, not rounded out to whole composition pixels: zoomed
+    // in, one composition pixel spans many screen pixels, and a lasso that
+    // stops clearly short of a slice must not reach it.
+    const auto local = getLocalArea (source, area.toFloat());
     const auto step = controller->getStep (controller->currentSequence, controller->currentStep);
     StepEdit edit (step);
 

@@ -12,6 +12,20 @@ const juce::Array<juce::Point<float>>& outlineOf (const Slice& slice)
 constexpr float dotDiameter = 6.0f;
 constexpr float nameHeight = 24.0f;
 
+juce::Font nameFont()
+{
+    return juce::Font (Colors::bold).withHeight (nameHeight).boldened();
+}
+
+/** The least room the name takes around the centre of the outline, however
+    small the outline: one line of the font's height, and on a slice too
+    narrow for any letter still the ellipsis the fitted text falls back to. */
+juce::Point<float> nameMinimumSize()
+{
+    static const juce::Point<float> size { nameFont().getStringWidthFloat ("...") + 1.0f, nameHeight + 1.0f };
+    return size;
+}
+
 /** Maps the source rectangle onto the target one, each axis on its own. A
     flat outline (a line) keeps its scale on the flat axis instead of
     dividing by zero. */
@@ -124,6 +138,14 @@ SliceButton::SliceButton (const Slice& sliceToShow, juce::Point<int> composition
 
     fillTransform = stretchOnto (pathBounds, insetBounds);
 
+    // The name is centred on the outline and may stand out of a thin one;
+    // every repaint and the clip of each paint must take it in.
+    const auto nameSize = nameMinimumSize();
+    const auto nameArea = juce::Rectangle<float> (juce::jmax (insetBounds.getWidth(), nameSize.x),
+                                                  juce::jmax (insetBounds.getHeight(), nameSize.y))
+                              .withCentre (insetBounds.getCentre());
+    drawnBounds = pathBounds.expanded (dotDiameter / 2.0f).getUnion (nameArea);
+
     // With thousands of full-size siblings, the framework's clipped painting
     // scans every later sibling for each one; the clip is narrowed by hand
     // in paintButton instead.
@@ -142,7 +164,7 @@ bool SliceButton::hitTest (int x, int y)
 juce::Rectangle<float> SliceButton::getDrawnArea (float scale) const noexcept
 {
     const auto devicePixel = scale > 0.0f ? 1.0f / scale : 1.0f;
-    return pathBounds.expanded (dotDiameter / 2.0f + devicePixel);
+    return drawnBounds.expanded (devicePixel);
 }
 
 void SliceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
@@ -186,7 +208,7 @@ void SliceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlig
     if (shouldDrawButtonAsHighlighted)
     {
         g.setColour (Colors::Primary::darkest);
-        g.setFont (juce::Font (Colors::bold).withHeight (nameHeight).boldened());
+        g.setFont (nameFont());
         g.drawFittedText (getName(), r.toNearestInt(), juce::Justification::centred, 1);
     }
     else if (factoryActive)

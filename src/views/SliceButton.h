@@ -19,8 +19,9 @@ public:
     bool hitTest (int x, int y) override;
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    /** The part of the preview this button draws into, a few units around
-        its outline; at the given scale one device pixel is added for the
+    /** The part of the preview this button draws into: its outline with the
+        factory dot and the name while highlighted, which may stand out of a
+        small outline; at the given scale one device pixel is added for the
         antialiased edge. */
     juce::Rectangle<float> getDrawnArea (float scale) const noexcept;
 
@@ -36,6 +37,7 @@ private:
 
     juce::Rectangle<float> pathBounds;
     juce::Rectangle<float> insetBounds;
+    juce::Rectangle<float> drawnBounds;
     juce::AffineTransform fillTransform;
     juce::Path dashedOutline;
     bool dashedOutlineMade = false;

@@ -285,6 +285,17 @@ TEST_F (PreviewFixture, LassoAreaComesFromTheSourcesCoordinates)
     // 10 + 120 * 0.5 = 70: B's left half in the parent's coordinates.
     preview.areaSelected (&parent, { 70, 20, 15, 10 }, mods (0));
     EXPECT_EQ (step(), (StepSlices { B }));
+
+    // Zoomed in ten times on slices with fractional edges: a lasso from
+    // 20.6 lies clear of the slice that ends at 20.5, a few screen pixels
+    // to its left.
+    putStage (controller, { screenOf (1, { rectangleSlice (1, { 10.5f, 10, 10, 10 }), rectangleSlice (2, { 22, 10, 10, 10 }) }) },
+              { 400, 300 });
+    preview.updateStage();
+    preview.setTransform (juce::AffineTransform::scale (10.0f));
+    controller.setCurrentStep ({});
+    preview.areaSelected (&parent, { 206, 120, 40, 20 }, mods (0));
+    EXPECT_EQ (step(), (StepSlices { 2 }));
     parent.removeChildComponent (&preview);
 }
 
@@ -317,6 +328,42 @@ TEST_F (PreviewFixture, DrawsFillsGhostDashesAndFactoryDots)
     EXPECT_EQ (factory.getPixelAt (160, 60), Colors::Secondary::darker);
     EXPECT_EQ (factory.getPixelAt (60, 60), Colors::Secondary::base) << "A is off: its dot is the base tone";
     EXPECT_EQ (factory.getPixelAt (150, 40), Colors::Secondary::base);
+}
+
+TEST_F (PreviewFixture, AHighlightedSliceIsBrighterAndShowsItsNameWhole)
+{
+    // As the framework paints a button under the pointer, into the whole
+    // preview's area.
+    const auto paintHighlighted = [this] (SliceButton& b)
+    {
+        juce::Image image (juce::Image::ARGB, 400, 300, true);
+        juce::Graphics g (image);
+        b.paintButton (g, true, false);
+        return image;
+    };
+
+    controller.setCurrentStep ({ B });
+    EXPECT_EQ (paintHighlighted (button (A)).getPixelAt (22, 22), Colors::Primary::darker.brighter (0.1f));
+    EXPECT_EQ (paintHighlighted (button (B)).getPixelAt (122, 22), Colors::Secondary::brightest);
+
+    // A strip one pixel high: the name stands out above and below it, as it
+    // would be drawn over the whole preview.
+    putStage (controller, { screenOf (1, { rectangleSlice (1, { 50, 150, 300, 1 }) }) }, { 400, 300 });
+    preview.updateStage();
+    const auto strip = paintHighlighted (*preview.sliceButtons[0]);
+
+    int above = 0, below = 0;
+    for (int x = 50; x < 350; ++x)
+    {
+        for (int y = 138; y < 146; ++y)
+            above += strip.getPixelAt (x, y).getAlpha() > 0x80 ? 1 : 0;
+        for (int y = 155; y < 163; ++y)
+            below += strip.getPixelAt (x, y).getAlpha() > 0x80 ? 1 : 0;
+    }
+    EXPECT_GT (above, 10);
+    EXPECT_GT (below, 10);
+    EXPECT_TRUE (preview.sliceButtons[0]->getDrawnArea (1.0f).contains (juce::Rectangle<float> (50, 139, 300, 23)))
+        << "its repaint covers the name, so no part of it is left behind when the pointer goes";
 }
 
 TEST_F (PreviewFixture, DegenerateOutlinesDrawWithoutFault)
