@@ -17,6 +17,18 @@ juce::String runCommand (const juce::StringArray& args, int timeoutMs)
     return output;
 }
 
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (20);
+    }
+    return true;
+}
+
 juce::StringArray findWindows (const juce::String& titleRegex)
 {
     juce::StringArray ids;

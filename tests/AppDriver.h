@@ -7,10 +7,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace kintra::test
 {
 /** Runs a command and returns its standard output, or an empty string. */
 juce::String runCommand (const juce::StringArray& args, int timeoutMs = 10000);
+
+/** Sleeps in short steps until the condition holds or the time is up; for
+    waiting on another process (the test's own message loop is left alone). */
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000);
 
 /** Window ids whose title matches the regular expression exactly. */
 juce::StringArray findWindows (const juce::String& titleRegex);

@@ -1,9 +1,17 @@
 #include "achievements/AchievementComponent.h"
 
+#include "BinaryData.h"
+#include "toolkit/Colors.h"
+#include "toolkit/SvgButton.h"
+
 namespace
 {
-constexpr juce::int64 visibleForMs = 10000;
-constexpr juce::int64 deletedAfterMs = 12000;
+constexpr double fadeAfterSeconds = 10.0;
+constexpr double deleteAfterSeconds = 12.0;
+constexpr int slideMs = 1000;
+constexpr int fadeMs = 1000;
+constexpr int margin = 33;
+constexpr int iconColumn = 90;
 } // namespace
 
 AchievementComponent::AchievementComponent (const juce::String& titleText, const juce::String& descriptionText)
@@ -11,6 +19,8 @@ AchievementComponent::AchievementComponent (const juce::String& titleText, const
       description (descriptionText)
 {
 }
+
+AchievementComponent::~AchievementComponent() = default;
 
 bool AchievementComponent::showInActiveWindow (const juce::String& titleText, const juce::String& descriptionText)
 {
@@ -27,10 +37,22 @@ bool AchievementComponent::showInActiveWindow (const juce::String& titleText, co
 
 void AchievementComponent::placeIn (juce::Component& window)
 {
+    // A direct child of the window, above its content.
     window.addAndMakeVisible (this);
-    setBounds (-20, 400, 600, 120);
-    shownAtMs = juce::Time::currentTimeMillis();
+
+    auto trophy = std::make_unique<SvgButton> (BinaryData::trophy_svg, BinaryData::trophy_svgSize);
+    trophy->normalColour = trophy->overColour = trophy->downColour = trophy->disabledColour = Colors::Secondary::base;
+    addAndMakeVisible (*trophy);
+    icon = std::move (trophy);
+
+    setBounds (-width, topY, width, height);
+
+    // The animator moves a snapshot and shows the pop-up itself once it has arrived.
+    juce::Desktop::getInstance().getAnimator().animateComponent (
+        this, { restingX, topY, width, height }, 1.0f, slideMs, true, 1.0, 0.0);
+
     startTimer (16);
+    shownAtMs = juce::Time::currentTimeMillis();
 }
 
 //==============================================================================
@@ -41,27 +63,55 @@ void AchievementComponent::mouseUp (const juce::MouseEvent&)
 
 void AchievementComponent::timerCallback()
 {
-    const auto elapsed = juce::Time::currentTimeMillis() - shownAtMs;
+    const auto elapsed = (double) (juce::Time::currentTimeMillis() - shownAtMs) * 0.001;
 
-    if (elapsed > visibleForMs)
+    if (elapsed > fadeAfterSeconds && ! fading)
+    {
+        // A hidden window has nothing to fade: the pop-up just goes.
+        if (isShowing())
+            juce::Desktop::getInstance().getAnimator().animateComponent (
+                this, getBounds(), 0.0f, fadeMs, true, 1.0, 1.0);
+
         setVisible (false);
+        fading = true;
+    }
 
-    if (elapsed > deletedAfterMs)
+    if (elapsed > deleteAfterSeconds)
         delete this;
 }
 
+//==============================================================================
 void AchievementComponent::paint (juce::Graphics& g)
 {
-    auto area = getLocalBounds().toFloat();
-    g.setColour (juce::Colour (0xff202020));
-    g.fillRoundedRectangle (area, 20.0f);
+    const auto w = getWidth();
+    const auto h = getHeight();
 
-    auto text = getLocalBounds().reduced (33);
-    g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (12.0f, juce::Font::bold | juce::Font::italic));
-    g.drawText ("ACHIEVEMENT UNLOCKED!", text.removeFromTop (12), juce::Justification::topLeft, true);
-    g.setFont (juce::Font (25.0f, juce::Font::bold));
-    g.drawText (title, text.removeFromTop (24), juce::Justification::topLeft, true);
-    g.setFont (juce::Font (17.0f, juce::Font::bold));
-    g.drawText (description, text, juce::Justification::topLeft, true);
+    g.setColour (Colors::Greyscale::darkest);
+    g.fillRoundedRectangle (juce::Rectangle<int> (0, 0, w, h).toFloat(), 20.0f);
+    g.setColour (Colors::Primary::darker);
+    g.fillRoundedRectangle (juce::Rectangle<int> (10, 10, juce::jmax (w - 20, 0), juce::jmax (h - 20, 0)).toFloat(), 10.0f);
+
+    juce::Rectangle<int> text (margin, margin, juce::jmax (w - 2 * margin, 0), juce::jmax (h - 2 * margin, 0));
+
+    // Rows are cut to the room left, but a glyph taller than its row would
+    // still reach into the margin: the text area is the limit for all of them.
+    g.reduceClipRegion (text);
+    text.removeFromLeft (juce::jmin (text.getWidth(), iconColumn));
+
+    const auto row = [&] (const juce::String& s, juce::Colour colour, float fontHeight, int style, int rowHeight)
+    {
+        g.setColour (colour);
+        g.setFont (juce::Font (Colors::bold).withHeight (fontHeight).withStyle (style));
+        g.drawText (s, text.removeFromTop (rowHeight), juce::Justification::topLeft, true);
+    };
+
+    row ("ACHIEVEMENT UNLOCKED!", Colors::Primary::base, 12.0f, juce::Font::bold | juce::Font::italic, 12);
+    row (title, Colors::Secondary::base, 25.0f, juce::Font::bold, 24);
+    row (description, Colors::Primary::base, 17.0f, juce::Font::bold, text.getHeight());
+}
+
+void AchievementComponent::resized()
+{
+    if (icon != nullptr)
+        icon->setBounds (35, 35, juce::jlimit (0, 80, getWidth() - 70), juce::jmax (getHeight() - 70, 0));
 }

@@ -2,6 +2,7 @@
 
 #include "achievements/Achievements.h"
 #include "achievements/AchievementsFile.h"
+#include "toolkit/ExternalXml.h"
 
 Achievement* AchievementManager::getAchievement (Achievement entry)
 {
@@ -33,6 +34,6 @@ void AchievementManager::restore()
 
         auto* record = achievements.add (new Achievement (*entry));
         record->triggered = element->getBoolAttribute ("triggered", false);
-        record->count = record->perSession ? 0 : AchievementsFile::readLeadingInt (element->getStringAttribute ("count"));
+        record->count = record->perSession ? 0 : ExternalXml::readIntClamped (element->getStringAttribute ("count"));
     }
 }

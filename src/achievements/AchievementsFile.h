@@ -17,10 +17,6 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file);
     60-column wrap, CR LF), through a temporary file that replaces the old one. */
 bool write (const juce::XmlElement& root, const juce::File& file);
 
-/** The element's "id" read as an int. */
+/** The element's "id" read as an int (ExternalXml::readIntClamped). */
 int readId (const juce::XmlElement& element);
-
-/** An attribute read as a leading decimal int: white space, a sign, digits.
-    Anything else, or nothing, reads 0; values beyond int saturate. */
-int readLeadingInt (const juce::String& text) noexcept;
 } // namespace AchievementsFile

@@ -28,6 +28,12 @@ public:
         /** Closing is never refused and asks nothing. */
         void closeButtonPressed() override;
 
+        /** The window hands the keyboard focus straight back to its content,
+            which has to hold it for the keys to work. On Linux the framework
+            can give the focus to the window itself after its first input
+            event, and the window's own keyPressed would swallow every key. */
+        void focusGained (FocusChangeType cause) override;
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

@@ -1,26 +1,490 @@
 #include "app/MainContentComponent.h"
 
-#include "toolkit/Colors.h"
+#include "achievements/Achievements.h"
+#include "app/FileHelper.h"
+#include "toolkit/ExternalXml.h"
+#include "model/DataIdentifiers.h"
+#include "toolkit/DialogManager.h"
 
-MainContentComponent::MainContentComponent()
+namespace
 {
-    // Three quarters of the main display's user area.
-    auto area = juce::Rectangle<int> (0, 0, 1280, 800);
-
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        area = display->userArea;
-
-    setSize (area.getWidth() * 3 / 4, area.getHeight() * 3 / 4);
-
-    // Imports the host's setup when the document has none yet (the chooser may
-    // come up here, before the window shows), then puts the cursor on the
-    // first step, which arms the write of the document a second later.
-    controller->loadSettings();
+void showNotice (const juce::String& title, const juce::String& message)
+{
+    DialogManager::getInstance()->show (title, message, { "Ok" });
 }
 
-MainContentComponent::~MainContentComponent() = default;
-
-void MainContentComponent::paint (juce::Graphics& g)
+/** "none of Shift, Ctrl, Alt, Cmd": mouse buttons are not looked at. */
+bool noKeyModifiers (const juce::ModifierKeys& mods)
 {
-    g.fillAll (Colors::Greyscale::darker);
+    const int keyModifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
+                           | juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier;
+    return (mods.getRawFlags() & keyModifiers) == 0;
+}
+
+/** The whole modifier word, mouse buttons included, must be exactly this. */
+bool exactly (const juce::ModifierKeys& mods, int flags)
+{
+    return mods.getRawFlags() == flags;
+}
+
+/** A letter key, whichever case the platform reports it in. */
+bool isLetter (const juce::KeyPress& key, char lowercase)
+{
+    const int code = key.getKeyCode();
+    return code == lowercase
+        || (code < 256 && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) == (juce::juce_wchar) lowercase);
+}
+
+juce::String shortcutText (char letter)
+{
+    return juce::KeyPress (letter, juce::ModifierKeys::commandModifier, 0).getTextDescriptionWithIcons();
+}
+
+constexpr int browserOpenFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr int browserSaveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                               | juce::FileBrowserComponent::warnAboutOverwriting;
+} // namespace
+
+//==============================================================================
+MainContentComponent::MainContentComponent()
+{
+    setLookAndFeel (&lookAndFeel);
+
+    chaseController = std::make_unique<ChaseController>();
+
+    preview = new Preview (chaseController.get());
+    chaseController->addListener (preview);
+
+    resizableGrid = new ResizableGridComponent();
+    chaseController->addListener (resizableGrid);
+    addKeyListener (resizableGrid);
+
+    // The canvas owns the preview and the grid editor; the editor shows only
+    // while the FACTORY panel is open.
+    canvas = new CanvasContainer();
+    canvas->addAndMakeVisible (preview);
+    canvas->addChildComponent (resizableGrid);
+
+    zoomport = std::make_unique<ZoomportComponent>();
+    addAndMakeVisible (*zoomport);
+    zoomport->setContent (canvas); // the zoom port takes ownership
+    zoomport->addMouseActionFollower (preview);
+    addKeyListener (zoomport.get());
+
+    zoomControl = std::make_unique<ZoomControlComponent> (zoomport.get());
+    addAndMakeVisible (*zoomControl);
+
+    sequencer = std::make_unique<Sequencer>();
+    addAndMakeVisible (*sequencer);
+    chaseController->addListener (sequencer.get());
+
+    outline = std::make_unique<OutlineComponent> (10);
+    addAndMakeVisible (*outline);
+
+    stageBrowser = new StageBrowserComponent();
+    chaseController->addListener (stageBrowser);
+    outline->setContent (stageBrowser); // the outline takes ownership
+
+    addAndMakeVisible (factoryView);
+    chaseController->addListener (&factoryView);
+    factoryView.onFoldChanged = [this] (bool open) { factoryFoldChanged (open); };
+
+    menuBar = std::make_unique<juce::MenuBarComponent> (this);
+   #if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (this, nullptr, {});
+   #else
+    addAndMakeVisible (*menuBar);
+   #endif
+
+    juce::Rectangle<int> userArea (0, 0, 1280, 800);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        userArea = display->userArea;
+
+    const auto size = initialSizeFor (userArea);
+    setSize (size.getWidth(), size.getHeight()); // lays the panels out
+
+    // Every view is registered by now, so all of them hear what loading tells.
+    chaseController->loadSettings();
+
+    zoomport->resetView (1.0f);
+
+    setWantsKeyboardFocus (true);
+    startTimer (1000);
+}
+
+MainContentComponent::~MainContentComponent()
+{
+    copiedStep.clear();
+   #if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (nullptr);
+   #endif
+    setLookAndFeel (nullptr);
+}
+
+juce::Rectangle<int> MainContentComponent::initialSizeFor (juce::Rectangle<int> userArea)
+{
+    // The rounding is done on the scaled rectangle: a user area that starts
+    // below a menu bar comes out a pixel taller than its scaled height.
+    const auto scaled = (userArea.toFloat() * 0.75f).getSmallestIntegerContainer();
+    return { scaled.getWidth(), scaled.getHeight() };
+}
+
+//==============================================================================
+void MainContentComponent::paint (juce::Graphics&)
+{
+}
+
+void MainContentComponent::resized()
+{
+    auto area = getLocalBounds();
+
+   #if JUCE_MAC
+    menuBar->setBounds (0, 0, getWidth(), 0);
+   #else
+    menuBar->setBounds (area.removeFromTop (getLookAndFeel().getDefaultMenuBarHeight()));
+   #endif
+
+    layoutPanels (area);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void MainContentComponent::layoutPanels (juce::Rectangle<int> area)
+{
+    const int x0 = area.getX();
+    const int y0 = area.getY();
+    const int innerW = juce::jmax (area.getWidth() - 100, 0);
+    const int innerH = juce::jmax (area.getHeight() - 100, 0);
+
+    const int barHeight = juce::jmin (100, innerH);
+    sequencer->setBounds (x0 + 50, y0 + 50 + innerH - barHeight, innerW, barHeight);
+
+    const int gap = juce::jmin (50, innerH - barHeight);
+    const int regionH = innerH - barHeight - gap;
+
+    const int stageWidth = juce::jmin (180, innerW);
+    stageBrowser->setMaximumSize (160, regionH);
+    outline->setTopLeftPosition (x0 + 50 + innerW - stageWidth, y0 + 50);
+
+    const int zoomStrip = juce::jmin (50, regionH);
+    zoomControl->setBounds (x0 + 50, y0 + 50, juce::jmin (150, innerW - stageWidth), zoomStrip);
+
+    factoryView.setMaximumSize (130, regionH - zoomStrip + 30);
+    factoryView.setTopLeftPosition (x0 + 60, y0 + 50 + zoomStrip);
+
+    zoomport->setBounds (area);
+}
+
+void MainContentComponent::timerCallback()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+
+    stopTimer();
+}
+
+void MainContentComponent::factoryFoldChanged (bool open)
+{
+    resizableGrid->setVisible (open);
+
+    // Every button changes: one repaint of the preview covers them all and
+    // costs far less than thousands of small dirty areas.
+    preview->factoryActive = open;
+
+    for (auto* button : preview->sliceButtons)
+        button->factoryActive = open;
+
+    preview->repaint();
+
+    chaseController->factoryActive = open;
+    chaseController->runFactory();
+}
+
+//==============================================================================
+bool MainContentComponent::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (key.getKeyCode() == juce::KeyPress::rightKey && noKeyModifiers (mods))
+        chaseController->skipToNextStep();
+    else if (key.getKeyCode() == juce::KeyPress::leftKey && noKeyModifiers (mods))
+        previousStep();
+    else if (isLetter (key, 'c') && exactly (mods, juce::ModifierKeys::commandModifier))
+        copyStep();
+    else if (isLetter (key, 'v') && exactly (mods, juce::ModifierKeys::commandModifier))
+        pasteStep();
+    else if (isLetter (key, 'x') && exactly (mods, juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier))
+        toggleExperimentalMenu();
+
+    // Every key ends here, so none goes on to the window, and the focus stays
+    // where the next key has to arrive.
+    grabKeyboardFocus();
+    return true;
+}
+
+void MainContentComponent::previousStep()
+{
+    auto& controller = *chaseController;
+    const int current = controller.currentStep;
+    const int previous = current >= 1 ? current - 1 : controller.getLastStepIndex();
+
+    if (previous > 999 || previous == current)
+        return;
+
+    controller.currentStep = previous;
+
+    if (previous > controller.getLastStepIndex() || controller.currentSequence > controller.getLastSequenceIndex())
+    {
+        controller.setCurrentStep ({});
+        return;
+    }
+
+    for (int i = 0; i < controller.listeners.size(); ++i)
+        controller.listeners.getUnchecked (i)->updateStep();
+}
+
+void MainContentComponent::toggleExperimentalMenu()
+{
+    experimentalMenu = ! experimentalMenu;
+    menuBar->menuBarItemsChanged (this);
+   #if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (this, nullptr, {});
+   #endif
+}
+
+//==============================================================================
+juce::StringArray MainContentComponent::getMenuBarNames()
+{
+    if (experimentalMenu)
+        return { "File", "Edit", "Experimental" };
+
+    return { "File", "Edit" };
+}
+
+juce::PopupMenu MainContentComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
+{
+    juce::PopupMenu menu;
+
+    if (topLevelMenuIndex == fileMenu)
+    {
+        menu.addItem (newItem, "New");
+        menu.addSeparator();
+        menu.addItem (loadItem, "Load");
+        menu.addItem (saveAsItem, "Save as...");
+        menu.addSeparator();
+        menu.addItem (exportPixelmapItem, "Export Pixelmap");
+        menu.addSeparator();
+        menu.addItem (versionItem, juce::String ("v") + KintraVersion::current, false);
+    }
+    else if (topLevelMenuIndex == editMenu)
+    {
+        menu.addItem (copyStepItem, "Copy Step " + shortcutText ('c'));
+        menu.addItem (pasteStepItem, "Paste Step " + shortcutText ('v'), ! copiedStep.isEmpty());
+        menu.addItem (clearStepItem, "Clear Step");
+        menu.addItem (invertStepItem, "Invert Step");
+    }
+    else if (topLevelMenuIndex == experimentalMenuIndex)
+    {
+        menu.addItem (1, "I'm sorry Mario, but our princess is in another castle", false);
+    }
+
+    return menu;
+}
+
+void MainContentComponent::menuItemSelected (int menuItemID, int topLevelMenuIndex)
+{
+    if (topLevelMenuIndex == fileMenu)
+    {
+        switch (menuItemID)
+        {
+            case newItem:            newDocument(); break;
+            case loadItem:           loadDocument(); break;
+            case saveAsItem:         saveDocumentAs(); break;
+            case exportPixelmapItem: exportPixelmap(); break;
+            default: break;
+        }
+    }
+    else if (topLevelMenuIndex == editMenu)
+    {
+        switch (menuItemID)
+        {
+            case copyStepItem:   copyStep(); break;
+            case pasteStepItem:  pasteStep(); break;
+            case clearStepItem:  clearStep(); break;
+            case invertStepItem: invertStep(); break;
+            default: break;
+        }
+    }
+}
+
+void MainContentComponent::menuBarActivated (bool isActive)
+{
+   #if JUCE_MAC
+    juce::ignoreUnused (isActive);
+   #else
+    if (isActive)
+        return;
+
+    // The pop-up window is still going away now; once it has, the X focus has
+    // fallen back to the root window and keys reach no window of ours.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainContentComponent> (this)]
+    {
+        if (safeThis == nullptr || ! safeThis->isShowing())
+            return;
+
+        if (auto* peer = safeThis->getPeer())
+            peer->grabFocus();
+
+        safeThis->grabKeyboardFocus();
+    });
+   #endif
+}
+
+//==============================================================================
+void MainContentComponent::copyStep()
+{
+    copiedStep = chaseController->getStep (chaseController->currentSequence, chaseController->currentStep);
+}
+
+void MainContentComponent::pasteStep()
+{
+    if (! copiedStep.isEmpty())
+        chaseController->setCurrentStep (copiedStep);
+}
+
+void MainContentComponent::clearStep()
+{
+    chaseController->setCurrentStep ({});
+}
+
+void MainContentComponent::invertStep()
+{
+    auto step = chaseController->getStep (chaseController->currentSequence, chaseController->currentStep);
+
+    // Ghosts and the hidden buttons of hidden screens are left out, so their
+    // ids stay in the step as they were.
+    for (auto* button : preview->sliceButtons)
+    {
+        if (! button->isVisible() || button->ghost)
+            continue;
+
+        const auto id = button->slice.uniqueId;
+
+        if (step.contains (id))
+            step.removeAllInstancesOf (id);
+        else
+            step.add (id);
+    }
+
+    chaseController->setCurrentStep (step);
+}
+
+//==============================================================================
+void MainContentComponent::newDocument()
+{
+    // The host chooser that loading may open must stay the only one.
+    const juce::ScopedValueSetter<bool> holdWatcher (chaseController->setupWatcherHeld, true);
+
+    // A change of the last second belongs to the document being replaced. When
+    // it cannot be written the store has said so, and the chase stays open.
+    if (! chaseController->dataManager.flushPendingWrite())
+        return;
+
+    chaseController->dataManager.createNewFile();
+    chaseController->loadSettings();
+
+    auto& achievements = chaseController->achievementManager;
+    achievements.getAchievement (Achievements::DoubleDigits)->trigger();
+    achievements.getAchievement (Achievements::TripleDigits)->trigger();
+}
+
+void MainContentComponent::loadDocument()
+{
+    const juce::ScopedValueSetter<bool> holdWatcher (chaseController->setupWatcherHeld, true);
+
+    juce::FileChooser chooser ("Load Kintra document...", FileLess::getAppFolder(), "*.xml", true, false, nullptr);
+
+    if (chooser.showDialog (browserOpenFlags, nullptr))
+        openChosenDocument (chooser.getResult());
+
+    chaseController->loadSettings();
+}
+
+void MainContentComponent::openChosenDocument (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+    {
+        showNotice ("Eh?", "This file appears to be empty.");
+        return;
+    }
+
+    const auto root = ExternalXml::parseOwnFile (file);
+
+    if (root == nullptr || root->getTagName() != "Kintra")
+    {
+        FileHelper::throwLoadError();
+        return;
+    }
+
+    auto& store = chaseController->dataManager;
+
+    if (! store.versionSupported (root->getStringAttribute ("version", "1.0.0")))
+    {
+        showNotice ("Whoops! Older version eror...",
+                    "This file can't be loaded, because it was created using an older version and this version cannot read it.");
+        return;
+    }
+
+    if (! chaseController->dataManager.flushPendingWrite())
+        return;
+
+    store.documentTree = juce::ValueTree::fromXml (*root);
+    store.documentFile = file;
+    store.writeLastUsedFileName();
+}
+
+void MainContentComponent::saveDocumentAs()
+{
+    // Counted before the dialog: a cancelled Save as counts too.
+    chaseController->achievementManager.getAchievement (Achievements::TrustNoOne)->trigger();
+
+    juce::FileChooser chooser ("Save file as...", FileLess::getAppFolder(), "*.xml", true, false, nullptr);
+
+    if (! chooser.showDialog (browserSaveFlags, nullptr))
+        return;
+
+    const auto file = chooser.getResult();
+    auto& store = chaseController->dataManager;
+
+    if (! file.existsAsFile())
+        file.create();
+
+    // A file we cannot write would take the chase nowhere: keep the current
+    // one and say so.
+    if (! file.existsAsFile() || ! file.hasWriteAccess())
+    {
+        showNotice ("Oh no! Save error...",
+                    "I couldn't write to " + file.getFullPathName() + ". Your chase is still saved to "
+                        + store.documentFile.getFullPathName() + ".");
+        return;
+    }
+
+    store.documentFile = file;
+
+    if (! store.isTimerRunning())
+        store.startTimer (1000);
+}
+
+void MainContentComponent::exportPixelmap()
+{
+    const auto screens = chaseController->dataManager.loadTree (DataIdentifiers::Screens);
+    // The stored path may be anything a hand-edited document holds: only its name is used.
+    const auto name = juce::File::createFileWithoutCheckingPath (screens.getProperty ("assFile").toString())
+                          .getFileNameWithoutExtension();
+
+    const auto allScreens = chaseController->getScreens();
+    const auto resolution = chaseController->getResolution();
+
+    pixelMapCreator.saveAsPng (name, allScreens, resolution);
 }

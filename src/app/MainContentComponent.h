@@ -3,19 +3,101 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "model/ChaseController.h"
+#include "model/StepSlices.h"
+#include "toolkit/CanvasContainer.h"
+#include "toolkit/FlatLookAndFeel.h"
+#include "toolkit/OutlineComponent.h"
+#include "toolkit/ZoomControlComponent.h"
+#include "toolkit/ZoomportComponent.h"
 
-/** The main window's content. For now it owns the chase controller, so that a
-    start opens the chase document and writes it a second later. */
-class MainContentComponent : public juce::Component
+#include "views/FactoryView.h"
+#include "views/PixelMapCreator.h"
+#include "views/Preview.h"
+#include "views/ResizableGridComponent.h"
+#include "views/Sequencer.h"
+#include "views/StageBrowserComponent.h"
+
+#include <memory>
+
+//==============================================================================
+/** The main window's content: it owns the controller and every panel, lays
+    the panels out over the zoomable preview, holds the keyboard focus, and is
+    the model of the File, Edit and Experimental menus.
+
+    macOS shows the menus in its global menu bar. Elsewhere there is none, so
+    the same model is shown in a menu bar along the top of this component and
+    the panels are laid out in the area below it.
+*/
+class MainContentComponent : public juce::Component,
+                             public juce::MenuBarModel,
+                             private juce::Timer
 {
 public:
     MainContentComponent();
     ~MainContentComponent() override;
 
+    //==============================================================================
     void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+
+    /** When a pop-up menu of the window's own menu bar closes, the keyboard
+        focus comes back to this component (the X server leaves it nowhere). */
+    void menuBarActivated (bool isActive) override;
+
+    /** Writes a copy of the copied step as the current step; nothing when no
+        step was copied. */
+    void pasteStep();
+
+    //==============================================================================
+    /** The size the content starts with on a display of that user area: three
+        quarters of it, rounded outwards on the scaled rectangle. */
+    static juce::Rectangle<int> initialSizeFor (juce::Rectangle<int> userArea);
+
+    /** The menu ids, per menu. */
+    enum FileMenuItem { newItem = 1, loadItem, saveAsItem, exportPixelmapItem, versionItem };
+    enum EditMenuItem { copyStepItem = 1, pasteStepItem, clearStepItem, invertStepItem };
+    enum TopLevelMenu { fileMenu = 0, editMenu, experimentalMenuIndex };
+
+    //==============================================================================
+    std::unique_ptr<ChaseController> chaseController;
+    StepSlices copiedStep;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    std::unique_ptr<ZoomportComponent> zoomport;
+    CanvasContainer* canvas = nullptr;                  // owned by the zoom port
+    Preview* preview = nullptr;                         // owned by the canvas
+    ResizableGridComponent* resizableGrid = nullptr;    // owned by the canvas
+    StageBrowserComponent* stageBrowser = nullptr;      // owned by the outline
+    std::unique_ptr<OutlineComponent> outline;
+    std::unique_ptr<ZoomControlComponent> zoomControl;
+    std::unique_ptr<Sequencer> sequencer;
+    PixelMapCreator pixelMapCreator;
+    FactoryView factoryView;
+    bool experimentalMenu = false;
+    FlatLookAndFeel lookAndFeel;
 
 private:
-    std::unique_ptr<ChaseController> controller { std::make_unique<ChaseController>() };
+    void timerCallback() override;
+
+    void layoutPanels (juce::Rectangle<int> area);
+    void factoryFoldChanged (bool open);
+
+    //==============================================================================
+    void newDocument();
+    void loadDocument();
+    void openChosenDocument (const juce::File& file);
+    void saveDocumentAs();
+    void exportPixelmap();
+
+    void copyStep();
+    void clearStep();
+    void invertStep();
+    void previousStep();
+    void toggleExperimentalMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

@@ -1,6 +1,6 @@
 #include "host/AdvancedOutputReader.h"
 
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "host/FileStamp.h"
 
 #include <algorithm>

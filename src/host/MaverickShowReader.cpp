@@ -1,6 +1,6 @@
 #include "host/MaverickShowReader.h"
 
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 
 #include <cmath>
 

@@ -4,6 +4,8 @@
 #include "host/PluginInstaller.h"
 #include "model/DataIdentifiers.h"
 
+#include <unordered_map>
+
 namespace
 {
 juce::String defaultSequenceName (int index)
@@ -23,7 +25,11 @@ ChaseController::ChaseController()
 
     startTimeMs = juce::Time::currentTimeMillis();
 
-    outputSetupWatcher.onSetupChanged = [this] { handleSetupChange(); };
+    outputSetupWatcher.onSetupChanged = [this]
+    {
+        if (! setupWatcherHeld)
+            handleSetupChange();
+    };
 }
 
 ChaseController::~ChaseController() = default;
@@ -322,5 +328,22 @@ void ChaseController::sliceToggled (juce::int64 uniqueId, bool enabled, bool cou
     if (enabled && countAchievement)
         trigger (Achievements::Ghostbuster);
 
+    notify (&UpdateableComponent::updateSlices);
+}
+
+void ChaseController::slicesToggled (const juce::Array<std::pair<juce::int64, bool>>& changes)
+{
+    std::unordered_map<juce::int64, bool> enabledById;
+
+    for (const auto& [id, enabled] : changes)
+        enabledById[id] = enabled;
+
+    for (auto screen : dataManager.loadTree (DataIdentifiers::Screens))
+        for (auto slice : screen)
+            if (const auto found = enabledById.find (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
+                found != enabledById.end())
+                slice.setProperty ("enabled", found->second, nullptr);
+
+    save();
     notify (&UpdateableComponent::updateSlices);
 }

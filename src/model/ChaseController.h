@@ -23,11 +23,11 @@ public:
     ChaseController();
     ~ChaseController();
 
-    //==============================================================================
+    //=======================================================================
     /** Sets the view's controller and appends it; a view registered twice hears everything twice. */
     void addListener (UpdateableComponent* view);
 
-    //==============================================================================
+    //=======================================================================
     StepSlices getStep (int sequence, int step);
     void setCurrentStep (StepSlices ids);
     void setStep (int sequence, int step, StepSlices ids);
@@ -62,7 +62,7 @@ public:
         steps with the generated ones. */
     void setGridPattern (GridPattern pattern);
 
-    //==============================================================================
+    //=======================================================================
     /** Imports the slice source when the document has no screens yet (asking
         the user when there are several), then arms the setup watcher, puts the
         cursor on the first step and has every view rebuild. */
@@ -72,11 +72,17 @@ public:
         the same file as before or shares a screen with the document. */
     void handleSetupChange();
 
-    //==============================================================================
+    //=======================================================================
     juce::Array<Screen> getScreens();
     juce::Array<Slice> getAllSlices (bool);
     juce::Point<int> getResolution();
     void sliceToggled (juce::int64 uniqueId, bool enabled, bool countAchievement);
+
+    /** sliceToggled for many slices at once (each id with its new enabled
+        flag), without counting an achievement: one pass over the document,
+        one save and one notification, where one call per slice would scan
+        every slice and rebuild every view's stage for each of them. */
+    void slicesToggled (const juce::Array<std::pair<juce::int64, bool>>& changes);
 
     //==============================================================================
     // Every counted event goes through here; views count through their controller.
@@ -101,6 +107,16 @@ private:
 
 public:
     bool factoryActive = false;
+
+    /** While set, the setup watcher's ticks are skipped. A command that
+        replaces the document sets it, so that a host change noticed while its
+        own host chooser is open cannot open a second chooser or import into
+        the document under the first. */
+    bool setupWatcherHeld = false;
+
+    /** The undo record of step and sequence edits; views that edit the
+        document themselves (the sequence name) record their transactions here. */
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
 private:
     void notify (void (UpdateableComponent::*operation)());

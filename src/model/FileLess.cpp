@@ -1,6 +1,6 @@
 #include "model/FileLess.h"
 
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 
 #include <cstdlib>
@@ -192,6 +192,11 @@ bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
 
 void FileLess::writeLastUsedFileName()
 {
+    writePreferences();
+}
+
+bool FileLess::writePreferences()
+{
     auto root = ExternalXml::parseOwnFile (getPrefFile());
 
     if (root == nullptr)
@@ -207,15 +212,30 @@ void FileLess::writeLastUsedFileName()
 
     app.setAttribute ("version", running);
 
-    writeXml (*root, getPrefFile());
+    return writeXml (*root, getPrefFile());
+}
+
+bool FileLess::writeDocumentAndPreferences()
+{
+    bool written = true;
+
+    if (auto xml = documentTree.createXml())
+        written = writeXml (*xml, documentFile);
+
+    return writePreferences() && written;
 }
 
 void FileLess::timerCallback()
 {
     stopTimer();
+    writeDocumentAndPreferences();
+}
 
-    if (auto xml = documentTree.createXml())
-        writeXml (*xml, documentFile);
+bool FileLess::flushPendingWrite()
+{
+    if (! isTimerRunning())
+        return true;
 
-    writeLastUsedFileName();
+    stopTimer();
+    return writeDocumentAndPreferences();
 }

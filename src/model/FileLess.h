@@ -20,6 +20,12 @@ public:
     /** The delayed write: document first, then the preferences. */
     void timerCallback() override;
 
+    /** Writes an armed document and the preferences now and disarms the delayed
+        write, so nothing of the last second is lost when the application ends
+        or another document replaces this one. Returns false when a write
+        failed; true when nothing was armed. */
+    bool flushPendingWrite();
+
     /** "Kintra" in the user's documents, created when missing. */
     static juce::File getAppFolder();
 
@@ -59,6 +65,10 @@ private:
     std::unique_ptr<juce::XmlElement> parseAcceptedDocument (const juce::File& file);
 
     void clearDocumentAndUseNewFile();
+
+    /** Document then preferences; false when either write failed. */
+    bool writeDocumentAndPreferences();
+    bool writePreferences();
     static void moveAsideIfNotEmpty (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)

@@ -29,17 +29,20 @@ void DialogManager::applyColours (DialogComponent& dialog)
 
 int DialogManager::show (juce::String title, juce::String message, juce::StringArray buttons)
 {
-    // A caller that runs again from a timer while its dialog is still up must not stack a second one.
-    if (message == currentMessage)
+    // A caller that runs again from a timer while its dialog is still up must
+    // not stack a second one, even when another dialog was opened above it.
+    if (message == currentMessage || openMessages.contains (message))
         return -1;
 
     if (buttons.isEmpty())
         buttons.add ("Ok");
 
+    openMessages.add (message);
     currentMessage = message;
     const auto result = testResponder != nullptr ? testResponder (title, message, buttons)
                                                  : runDialog (title, message, buttons);
-    currentMessage.clear();
+    openMessages.remove (openMessages.indexOf (message));
+    currentMessage = openMessages.isEmpty() ? juce::String() : openMessages[openMessages.size() - 1];
     return result;
 }
 

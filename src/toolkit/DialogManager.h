@@ -25,9 +25,9 @@ public:
         text, and returns only when a button was pressed, with that button's
         index in the list.
 
-        A request whose message equals that of the dialog this manager opened
-        last, while that dialog is still open, returns -1 at once; so does an
-        empty message while no dialog is open. An empty button list gets an
+        A request whose message equals that of any dialog this manager has
+        open (also one under a dialog opened from inside it) returns -1 at
+        once; so does an empty message while no dialog is open. An empty button list gets an
         "Ok" button, since nothing else could close the dialog.
     */
     int show (juce::String title, juce::String message, juce::StringArray buttons);
@@ -53,6 +53,9 @@ public:
 
 private:
     Responder testResponder;
+
+    /** The messages of every dialog show() has open, innermost last. */
+    juce::StringArray openMessages;
 
     int runDialog (const juce::String& title, const juce::String& message, const juce::StringArray& buttons);
 };

@@ -66,6 +66,13 @@ void FlatTextEditor::leave()
 {
     editor.setCaretPosition (0);
 
+    // Only a field that has the focus hands it on. One that lost it to a
+    // click elsewhere (another field, say) must not take it from there, and
+    // a refresh of a field nobody edits must not take it from the one that
+    // is being edited.
+    if (! editor.hasKeyboardFocus (false))
+        return;
+
     // The framework's focus order visits a component's children right after
     // it, so the next component after this field would be its own inner
     // editor, and the edit would simply go on. Step over it.

@@ -1,5 +1,7 @@
 #include "toolkit/ListComponent.h"
 
+#include <unordered_set>
+
 ListComponent::~ListComponent()
 {
     items.clear (true);
@@ -7,9 +9,23 @@ ListComponent::~ListComponent()
 
 void ListComponent::setItems (juce::Array<juce::Component*> newItems)
 {
-    items.clear (true);
+    // Rows handed in again are kept (deleting them would leave the caller and
+    // this list with dangling pointers); only rows left out are deleted. A row
+    // given twice is taken once, as it can be deleted only once.
+    std::unordered_set<juce::Component*> incoming;
+    juce::Array<juce::Component*> rows;
 
     for (auto* item : newItems)
+        if (item == nullptr || incoming.insert (item).second)
+            rows.add (item);
+
+    for (int i = items.size(); --i >= 0;)
+        if (incoming.count (items.getUnchecked (i)) == 0)
+            items.remove (i, true);
+
+    items.clear (false);
+
+    for (auto* item : rows)
     {
         items.add (item);
 

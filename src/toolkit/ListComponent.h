@@ -12,7 +12,8 @@ public:
     ListComponent() = default;
     ~ListComponent() override;
 
-    /** Deletes the current rows and takes ownership of the given ones. */
+    /** Takes ownership of the given rows and deletes the current rows that
+        are not among them; a current row given again is kept. */
     void setItems (juce::Array<juce::Component*> newItems);
 
     void paint (juce::Graphics& g) override;

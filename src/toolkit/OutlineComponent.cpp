@@ -11,7 +11,9 @@ OutlineComponent::~OutlineComponent() = default;
 
 void OutlineComponent::setContent (juce::Component* newChild)
 {
-    child.reset (newChild);
+    // Handed the child it already owns: keep it (resetting would delete it).
+    if (newChild != child.get())
+        child.reset (newChild);
 
     if (child == nullptr)
         return;

@@ -14,7 +14,8 @@ public:
     ~OutlineComponent() override;
 
     /** Deletes the previous child and takes ownership of the new one, placed
-        at (margin, margin) with its own size. */
+        at (margin, margin) with its own size. Given the child it already
+        holds, it keeps it and only places it again. */
     void setContent (juce::Component* newChild);
 
     void paint (juce::Graphics& g) override;

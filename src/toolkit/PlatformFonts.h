@@ -10,4 +10,8 @@ namespace PlatformFonts
     family by name gives glyphs of a fallback face without its bold weight,
     and the dialog titles and buttons must stay bold. */
 juce::Font verdana (float height, int styleFlags);
+
+/** "Impact" (the pixel map's labels) where it is installed, else the
+    platform's default sans, for the same reason as verdana(). */
+juce::Font impact (float height, int styleFlags);
 } // namespace PlatformFonts

@@ -1,8 +1,15 @@
 #include "toolkit/SvgButton.h"
 
-namespace
+//==============================================================================
+SvgButton::SvgButton (const char* svgData, int numBytes)
+    : juce::Button ({}),
+      path (outlineOf (svgData, numBytes))
 {
-juce::Path outlineOf (const char* svgData, int numBytes)
+}
+
+SvgButton::~SvgButton() = default;
+
+juce::Path SvgButton::outlineOf (const char* svgData, int numBytes)
 {
     if (svgData == nullptr || numBytes <= 0)
         return {};
@@ -12,16 +19,6 @@ juce::Path outlineOf (const char* svgData, int numBytes)
 
     return {};
 }
-} // namespace
-
-//==============================================================================
-SvgButton::SvgButton (const char* svgData, int numBytes)
-    : juce::Button ({}),
-      path (outlineOf (svgData, numBytes))
-{
-}
-
-SvgButton::~SvgButton() = default;
 
 void SvgButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
                              bool shouldDrawButtonAsDown)

@@ -20,6 +20,9 @@ public:
                       bool shouldDrawButtonAsDown) override;
     void resized() override;
 
+    /** The outline of an SVG image, or an empty path when it cannot be read. */
+    static juce::Path outlineOf (const char* svgData, int numBytes);
+
     juce::Path path;
     juce::Path onPath;
 

@@ -26,6 +26,12 @@ public:
     void closeButtonPressed() override {}
 };
 
+/** Slid in: shown at its resting place, 20 px of it left of the window. */
+bool atRest (const AchievementComponent& popup)
+{
+    return popup.isVisible() && popup.getBounds() == juce::Rectangle<int> (-20, 400, 600, 120);
+}
+
 /** The pop-ups currently in the window, bottom to top. */
 juce::Array<AchievementComponent*> popupsIn (juce::Component& window)
 {
@@ -84,8 +90,7 @@ TEST_F (AchievementUnlockGui, TheEventAfterTheThresholdUnlocksInTheActiveWindow)
         auto popups = popupsIn (*window);
         ASSERT_EQ (popups.size(), 1);
         EXPECT_EQ (window->getChildren().getLast(), popups[0]) << "on top of the window's content";
-        EXPECT_TRUE (popups[0]->isVisible());
-        EXPECT_EQ (popups[0]->getBounds(), juce::Rectangle<int> (-20, 400, 600, 120));
+        EXPECT_TRUE (pumpUntil ([&] { return atRest (*popups[0]); }, 3000));
 
         // Unlocked for good: later events show nothing and write nothing.
         const auto before = achievementsFile().loadFileAsString();
@@ -129,34 +134,61 @@ TEST_F (AchievementUnlockGui, APendingUnlockHappensOnceAWindowIsActive)
     EXPECT_EQ (achievementsFile().loadFileAsString(), before);
 }
 
-TEST_F (AchievementUnlockGui, ThePopupLeavesByItselfOrWhenClicked)
+TEST_F (AchievementUnlockGui, ThePopupSlidesInStacksAndLeavesByItselfOrWhenClicked)
 {
     auto window = openActiveWindow();
     AchievementManager manager;
+    auto* clicked = manager.getAchievement (Achievements::BlinkyBlink);
 
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     manager.getAchievement (Achievements::ShowOff)->trigger();
-    manager.getAchievement (Achievements::BlinkyBlink)->trigger();
+    clicked->trigger();
 
     auto popups = popupsIn (*window);
     ASSERT_EQ (popups.size(), 2);
     EXPECT_EQ (window->getChildren().getLast(), popups[1]) << "the latest unlock on top";
+    EXPECT_FALSE (popups[1]->isVisible()) << "a snapshot slides in first";
+    EXPECT_EQ (popups[1]->getX(), -600);
 
-    pumpFor (300);
+    // Half-way the snapshot is on its way from the left edge, slowing down.
+    pumpFor (400);
+    const auto* proxy = window->getChildren()[window->getChildren().indexOf (popups[1]) - 1];
+    ASSERT_NE (dynamic_cast<const AchievementComponent*> (proxy), popups[1]);
+    EXPECT_GT (proxy->getX(), -450);
+    EXPECT_LT (proxy->getX(), -20);
+
+    ASSERT_TRUE (pumpUntil ([&] { return atRest (*popups[0]) && atRest (*popups[1]); }, 3000));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_EQ (window->getChildren().getLast(), popups[1]);
     saveScreenshot ("AchievementPopup");
 
-    // A real click on the top one removes it; the one below stays.
+    // A real click on the top one removes it at once; the unlock stays.
+    const auto fileBefore = achievementsFile().loadFileAsString();
     const auto centre = popups[1]->getScreenBounds().getCentre();
     runCommand ({ "xdotool", "mousemove", juce::String (centre.x), juce::String (centre.y) });
     runCommand ({ "xdotool", "mousedown", "1" });
     pumpFor (50);
     runCommand ({ "xdotool", "mouseup", "1" });
 
-    ASSERT_TRUE (pumpUntil ([&] { return popupsIn (*window).size() == 1; }, 5000));
+    ASSERT_TRUE (pumpUntil ([&] { return popupsIn (*window).size() == 1; }, 2000));
+    EXPECT_TRUE (clicked->triggered);
+    EXPECT_EQ (achievementsFile().loadFileAsString(), fileBefore);
     juce::Component::SafePointer<AchievementComponent> remaining (popupsIn (*window)[0]);
     EXPECT_EQ (remaining.getComponent(), popups[0]);
 
-    // Untouched, it is gone about twelve seconds after it appeared.
+    // Untouched, it fades after ten seconds and is gone after twelve.
+    const auto childrenBefore = window->getNumChildComponents();
     ASSERT_TRUE (pumpUntil ([&] { return ! remaining->isVisible(); }, 12000));
-    EXPECT_TRUE (pumpUntil ([&] { return remaining == nullptr; }, 4000));
+    const auto hiddenAt = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_GT (hiddenAt, 9950.0);
+    EXPECT_LT (hiddenAt, 10500.0);
+    EXPECT_EQ (window->getNumChildComponents(), childrenBefore + 1) << "a snapshot carries the fade";
+    pumpFor (500);
+    EXPECT_LT (window->getChildren()[childrenBefore - 1]->getAlpha(), 0.8f);
+
+    ASSERT_TRUE (pumpUntil ([&] { return remaining == nullptr; }, 4000));
+    const auto goneAt = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_GT (goneAt, 11950.0);
+    EXPECT_LT (goneAt, 12500.0);
     EXPECT_TRUE (popupsIn (*window).isEmpty());
 }

@@ -241,19 +241,6 @@ TEST (AchievementsFile, APipeInPlaceOfTheFileIsNotRead)
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 2000u);
 }
 
-TEST (AchievementsFile, NumbersReadTheCWay)
-{
-    const struct { const char* text; int value; } cases[] = {
-        { "42", 42 }, { "  \t\r\n\v\f42", 42 }, { "+42", 42 }, { "-42", -42 }, { "42.9", 42 }, { "0x10", 0 },
-        { "- 4", 0 }, { "", 0 }, { "x1", 0 }, { "2147483647", 2147483647 }, { "2147483648", 2147483647 },
-        { "-2147483648", std::numeric_limits<int>::min() }, { "00000000000000000000017", 17 },
-        { "744038265", 744038265 }, { "-1883004279", -1883004279 },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (AchievementsFile::readLeadingInt (c.text), c.value) << c.text;
-}
-
 TEST (AchievementsFile, MarkupInCommentsAndValuesDoesNotCountAsNesting)
 {
     const auto opening = juce::String::repeatedString ("<a>", 300);

@@ -17,17 +17,6 @@ juce::File appFolder() { return documents().getChildFile ("Kintra"); }
 juce::File prefFile() { return appFolder().getChildFile ("preferences/preferences.xml"); }
 juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocument.xml"); }
 
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::Thread::sleep (20);
-    }
-    return true;
-}
 /** Processor time (user and system) a process has used, in clock ticks. */
 juce::int64 cpuTicks (const juce::String& pid)
 {
@@ -111,8 +100,9 @@ TEST (AppLaunchGui, CloseRequestWhileALargeSetupIsTakenOverEndsTheApp)
     ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
 
     juce::StringArray windows;
-    ASSERT_TRUE (waitFor ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty(); }, 60000))
+    ASSERT_TRUE (waitFor ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty() || ! app.isRunning(); }, 60000))
         << "no window titled Kintra appeared";
+    ASSERT_TRUE (app.isRunning()) << "Kintra handed over to another instance: one holds the machine-wide lock";
     ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("uniqueId=\"1670085959999\""); }, 20000))
         << "the setup was not imported";
 

@@ -4,7 +4,7 @@
 
 #include "LargeSetup.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "host/ResVersionResolver.h"
 #include "model/ChaseController.h"
 

@@ -6,7 +6,7 @@
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& manager = store();
     const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
 
-    if (auto root = ExternalXml::parse (text))
+    if (auto root = ExternalXml::parseOwn (text))
     {
         readAsPreferences (*root);
         readAsDocument (manager, *root);

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -198,41 +198,4 @@ TEST (BadSetupFiles, PipesAndFoldersInPlaceOfFiles)
     prefs.getParentDirectory().createDirectory();
     ASSERT_EQ (::mkfifo (prefs.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_EQ (AdvancedOutputReader::getAssFile (host), juce::File());
-}
-
-//==============================================================================
-TEST (ExternalXml, SafetyCheckRefusesWhatTheParserMisreads)
-{
-    struct Case
-    {
-        const char* text;
-        bool safe;
-    };
-
-    const Case cases[] = {
-        { "<a/>", true },
-        { "<?xml version=\"1.0\"?>\n<!-- c --><a b='1' c = \"2\"><b/>text &amp; &#x41; &#65; &unknown;<![CDATA[<<&]]></a> trailing <junk", true },
-        { "<a><!-- <b> --></a>", true },
-        { "<?pi?><!-- --><?pi?><a/>", true },
-        { "<a><?pi?>text</a>", false },
-        { "<a b=\"<c>\"></a>", true },
-        { "<!DOCTYPE a><a/>", false },
-        { "<a><!ELEMENT x></a>", false },
-        { "<a b=c></a>", false },
-        { "<a b></a>", false },
-        { "< a></a>", false },
-        { "<a\xc3\xa4></a>", false },
-        { "<a b=\"&\"></a>", false },
-        { "<a b=\"&x\" c=\";\"></a>", false },
-        { "<a>&;</a>", false },
-        { "<a>A & B</a>", false },
-        { "<a><!-- open</a>", false },
-        { "<a><![CDATA[ open</a>", false },
-        { "<a></a", false },
-        { "<a>", false },
-        { "", false },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (ExternalXml::isSafeToParse (juce::String::fromUTF8 (c.text)), c.safe) << c.text;
 }

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "host/AdvancedOutputReader.h"
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 #include "host/ResVersionResolver.h"
 
 #include <vector>

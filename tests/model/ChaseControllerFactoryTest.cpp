@@ -11,15 +11,6 @@ namespace
 using Steps = std::vector<std::string>;
 using Log = std::vector<std::string>;
 
-void addScreen (ChaseController& c, const juce::Array<Slice>& slices)
-{
-    Screen screen;
-    screen.uniqueId = 100;
-    screen.name = "Wall";
-    screen.slices = slices;
-    c.dataManager.loadTree (DataIdentifiers::Screens).appendChild (screen.toValueTree(), nullptr);
-}
-
 /** The node types of a sequence's children, in order, separated by spaces. */
 std::string childTypesOf (const juce::ValueTree& tree)
 {

@@ -45,6 +45,16 @@ inline bool counted (ChaseController& c, const Achievement& entry)
     return false;
 }
 
+/** Appends one enabled screen holding the given slices to the document. */
+inline void addScreen (ChaseController& c, const juce::Array<Slice>& slices)
+{
+    Screen screen;
+    screen.uniqueId = 100;
+    screen.name = "Wall";
+    screen.slices = slices;
+    c.dataManager.loadTree (DataIdentifiers::Screens).appendChild (screen.toValueTree(), nullptr);
+}
+
 inline juce::ValueTree sequencesOf (ChaseController& c)
 {
     return c.dataManager.loadTree (DataIdentifiers::Sequences);

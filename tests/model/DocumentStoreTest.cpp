@@ -434,3 +434,87 @@ TEST (DocumentStore, LargeDocumentWithNonLatinNamesOpens)
     EXPECT_EQ (store.documentFile, doc);
     EXPECT_EQ (store.loadTree (DataIdentifiers::Screens).getNumChildren(), 10);
 }
+
+TEST (DocumentStore, ValuesOfAHundredThousandNonLatinLettersRoundTrip)
+{
+    // Each letter is written as a character reference.
+    const auto cyrillic = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd"), 20000);
+    const auto mixed = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe5\x85\x89 & <\xf0\x9f\x92\xa1>\""), 20000);
+    ASSERT_EQ (cyrillic.length(), 100000);
+
+    {
+        DataManager store;
+        auto screen = juce::ValueTree ("screen");
+        screen.setProperty ("name", cyrillic, nullptr);
+        screen.setProperty ("note", mixed, nullptr);
+        store.loadTree (DataIdentifiers::Screens).appendChild (screen, nullptr);
+        ASSERT_TRUE (store.flushPendingWrite());
+    }
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    DataManager reopened;
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+    ASSERT_EQ (reopened.documentFile, newDocFile());
+    const auto screen = reopened.loadTree (DataIdentifiers::Screens).getChild (0);
+    EXPECT_EQ (screen.getProperty ("name").toString(), cyrillic);
+    EXPECT_EQ (screen.getProperty ("note").toString(), mixed);
+    EXPECT_TRUE (keptFiles().isEmpty());
+}
+
+TEST (DocumentStore, BinaryValueClaimingMoreThanItCarriesIsSetAside)
+{
+    // A damaged screen property: the framework's tree reader would allocate
+    // the 1.6 GB the count claims, and write them back a second later.
+    const juce::String damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Kintra version=\"3.2.0\">"
+                                 "<screens><screen name=\"A\" base64:note=\"1666869860.0\"/></screens></Kintra>\r\n";
+
+    for (const auto& asLastUsed : { true, false })
+    {
+        TemporaryHome home;
+        const auto doc = asLastUsed ? documents().getChildFile ("show.xml") : newDocFile();
+        writeFile (doc, damaged);
+        writePrefsNaming (doc);
+
+        {
+            DataManager store;
+            EXPECT_EQ (store.documentFile, newDocFile());
+            EXPECT_EQ (store.documentTree.getNumChildren(), 0);
+            EXPECT_TRUE (store.flushPendingWrite());
+        }
+
+        EXPECT_LT (newDocFile().getSize(), 1000);
+        if (asLastUsed)
+        {
+            EXPECT_EQ (doc.loadFileAsString(), damaged) << "left as it was";
+        }
+        else
+        {
+            ASSERT_EQ (keptFiles().size(), 1);
+            EXPECT_EQ (keptFiles()[0].loadFileAsString(), damaged);
+        }
+        EXPECT_TRUE (appFolder().findChildFiles (juce::File::findFiles, true, "*_temp*").isEmpty());
+    }
+}
+
+TEST (DocumentStore, FlushPendingWriteWritesAnArmedDocumentNowAndDisarms)
+{
+    DataManager store;
+    ASSERT_TRUE (store.isTimerRunning());
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 12, nullptr);
+
+    EXPECT_TRUE (store.flushPendingWrite());
+    EXPECT_FALSE (store.isTimerRunning());
+    EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"12\""));
+
+    // Nothing armed: nothing is written.
+    newDocFile().deleteFile();
+    EXPECT_TRUE (store.flushPendingWrite());
+    EXPECT_FALSE (newDocFile().exists());
+
+    // The document path taken by a folder: the write fails and says so.
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 14, nullptr);
+    store.startTimer (1000);
+    writeFile (newDocFile().getChildFile ("inside.txt"), "x");
+    EXPECT_FALSE (store.flushPendingWrite());
+    EXPECT_FALSE (store.isTimerRunning());
+}

@@ -233,21 +233,34 @@ TEST_F (DialogManagerGui, SameMessageIsNotStackedButShowsAgainAfterClosing)
     EXPECT_TRUE (shownAgain);
 }
 
-TEST_F (DialogManagerGui, AnotherMessageStacksAndThenTheGuardForgetsTheFirst)
+TEST_F (DialogManagerGui, AnotherMessageStacksButNoOpenMessageShowsTwice)
 {
-    // The guard remembers only the latest dialog: after an inner dialog with
-    // another message closes, the outer message is no longer guarded.
-    int reopened = -2;
+    // Inside the inner dialog and after it closed, the outer message is still
+    // open underneath: it must not be shown a second time.
+    int whileInnerOpen = -2, afterInnerClosed = -2, dialogsAtMost = 0;
+    juce::String currentAfterInner;
     ModalDriver::after (300, [&] {
         auto* outer = ModalDriver::modal<DialogComponent>();
-        ModalDriver::after (300, [&] { driver.click (*ModalDriver::modal<DialogComponent>()->getButtons()[0]); });
-        manager.show ("Inner", "Second", { "Ok" });
-        ModalDriver::after (300, [&] { driver.click (*ModalDriver::modal<DialogComponent>()->getButtons()[0]); });
-        reopened = manager.show ("Outer", "First", { "Ok" });
+        ModalDriver::after (300, [&] {
+            whileInnerOpen = manager.show ("Outer", "First", { "Ok" });
+            dialogsAtMost = ModalDriver::onDesktop<DialogComponent>().size();
+            driver.click (*ModalDriver::modal<DialogComponent>()->getButtons()[0]);
+        });
+        EXPECT_EQ (manager.show ("Inner", "Second", { "Ok" }), 0);
+        currentAfterInner = manager.currentMessage;
+        afterInnerClosed = manager.show ("Outer", "First", { "Ok" });
         driver.click (*outer->getButtons()[0]);
     });
     EXPECT_EQ (manager.show ("Outer", "First", { "Ok" }), 0);
-    EXPECT_EQ (reopened, 0);
+    EXPECT_EQ (whileInnerOpen, -1);
+    EXPECT_EQ (afterInnerClosed, -1);
+    EXPECT_EQ (dialogsAtMost, 2);
+    EXPECT_EQ (currentAfterInner, "First");
+    EXPECT_TRUE (manager.currentMessage.isEmpty());
+
+    // All closed: the message shows again.
+    ModalDriver::after (300, [&] { driver.click (*ModalDriver::modal<DialogComponent>()->getButtons()[0]); });
+    EXPECT_EQ (manager.show ("Outer", "First", { "Ok" }), 0);
 }
 
 TEST_F (DialogManagerGui, LongMessageScrollsWithTheWheel)

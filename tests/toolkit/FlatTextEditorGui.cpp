@@ -98,3 +98,17 @@ TEST_F (FlatTextEditorGui, LeavingTheFieldCommits)
     EXPECT_EQ (entered, juce::StringArray ("Bridge"));
     EXPECT_EQ (field.editor.getText(), "Bridge");
 }
+
+TEST_F (FlatTextEditorGui, ClickingFromOneFieldIntoAnotherKeepsTheFocusThere)
+{
+    startEditing();
+    input::click (centreOnScreen (shrunk));
+
+    EXPECT_TRUE (pumpUntil ([this] { return shrunk.editor.hasKeyboardFocus (false); }, 2000));
+    pumpFor (200);
+    EXPECT_TRUE (shrunk.editor.hasKeyboardFocus (false)) << "the field that was left keeps its hands off the focus";
+
+    // A refresh of the field nobody edits leaves the focus alone too.
+    field.setText ("Sequence 2");
+    EXPECT_TRUE (shrunk.editor.hasKeyboardFocus (false));
+}

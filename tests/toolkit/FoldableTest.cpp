@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "toolkit/FoldableComponent.h"
 #include "toolkit/ListComponent.h"
+#include "toolkit/OutlineComponent.h"
 
 using namespace kintra::test;
 
@@ -162,6 +163,51 @@ TEST (ListComponentTest, NewRowsAreDeletedWithTheListAndReplacedRowsAtOnce)
         list.setItems ({ kept.getComponent() });
     }
     EXPECT_EQ (kept.getComponent(), nullptr);
+}
+
+TEST (ListComponentTest, RowsHandedInAgainAreKeptNotDeleted)
+{
+    juce::Component::SafePointer<juce::Component> a, b, dropped;
+    ListComponent list;
+    a = row (50, 10);
+    b = row (50, 20);
+    dropped = row (50, 5);
+    list.setItems ({ a.getComponent(), dropped.getComponent(), b.getComponent() });
+
+    // The same rows in another order, one left out, one given twice.
+    list.setItems ({ b.getComponent(), a.getComponent(), b.getComponent() });
+    ASSERT_NE (a.getComponent(), nullptr);
+    ASSERT_NE (b.getComponent(), nullptr);
+    EXPECT_EQ (dropped.getComponent(), nullptr);
+    ASSERT_EQ (list.items.size(), 2);
+    EXPECT_EQ (list.items[0], b.getComponent());
+    EXPECT_EQ (a->getY(), 20);
+    EXPECT_EQ (a->getParentComponent(), &list);
+    EXPECT_EQ (list.getHeight(), 30);
+
+    // What it already holds, as it holds it.
+    juce::Array<juce::Component*> same;
+    for (auto* item : list.items)
+        same.add (item);
+    list.setItems (same);
+    EXPECT_NE (a.getComponent(), nullptr);
+    EXPECT_EQ (list.items.size(), 2);
+}
+
+TEST (OutlineComponentTest, TheChildItAlreadyHoldsIsKept)
+{
+    juce::Component::SafePointer<juce::Component> child;
+    OutlineComponent outline { 10 };
+    child = row (40, 30);
+    outline.setContent (child.getComponent());
+    outline.setContent (outline.child.get());
+
+    ASSERT_NE (child.getComponent(), nullptr);
+    EXPECT_EQ (outline.child.get(), child.getComponent());
+    EXPECT_EQ (outline.getBounds().getWidth(), 60);
+
+    outline.setContent (nullptr);
+    EXPECT_EQ (child.getComponent(), nullptr);
 }
 
 TEST (ListComponentTest, PanelFollowsItsListWhenANestedPanelFolds)

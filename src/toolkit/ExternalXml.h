@@ -5,7 +5,8 @@
 #include <memory>
 #include <optional>
 
-/** Reading XML that other applications wrote (the host's output setup).
+/** Reading XML that other applications wrote (the host's output setup), and
+    our own files, which users edit by hand, copy and keep.
 
     Such files are read, never trusted: a file the host is writing at this
     moment, a hand-edited one or a stray binary must give the caller's
@@ -41,13 +42,22 @@ public:
         chase of many long sequences is large. */
     static std::unique_ptr<juce::XmlElement> parseOwnFile (const juce::File& file);
 
-    /** Parses text; nullptr when it is unsafe to parse or not parseable. */
+    /** The text of one of our own files, parsed as parseOwnFile does. Our
+        files go into the framework's tree reader, which sizes a binary
+        ("base64:") property by the count written in front of its data: a file
+        whose binary property claims more bytes than it carries is refused. */
+    static std::unique_ptr<juce::XmlElement> parseOwn (const juce::String& text);
+
+    /** Parses text; nullptr when it is unsafe to parse or not parseable.
+        Character references are decoded in one pass (the framework's parser
+        alone would take time in the square of a value's length), so any
+        document the framework wrote opens again, however long its values. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
     /** True when the framework's parser can be given this text without risk:
         no DTD (its entity expansion recurses without bound), nesting within
         maxDepth, and markup plain enough that the parser reads it as this
-        check does. Real host files always pass. */
+        check does. Real host files and every file the framework writes pass. */
     static bool isSafeToParse (const juce::String& text);
 
     //==============================================================================
@@ -77,5 +87,10 @@ public:
     /** The same readings of a piece of text (an element's content); nothing
         when the number does not fit its type or is not finite. */
     static std::optional<juce::int64> readInt64 (const juce::String& text);
+
+    /** An int read the same way, a number beyond the range of int clamped to
+        its nearest end (a hand-edited count of twenty digits must neither
+        wrap round nor be undefined). */
+    static int readIntClamped (const juce::String& text) noexcept;
     static std::optional<float> readFloat (const juce::String& text);
 };

@@ -1,11 +1,15 @@
-#include "host/ExternalXml.h"
+#include "toolkit/ExternalXml.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <unordered_set>
 
 #if ! JUCE_WINDOWS
@@ -15,16 +19,131 @@
 namespace
 {
 //==============================================================================
+/** An attribute value with character references, decoded by the scan: the
+    element's position among all start tags, the attribute's position in it. */
+struct DecodedValue
+{
+    size_t element;
+    int attribute;
+    juce::String value;
+};
+
+/** The character reference or entity name between '&' and ';' appended as the
+    framework's parser reads it; false for anything but the five predefined
+    names and well-formed decimal or hexadecimal references. */
+bool appendReference (juce::MemoryOutputStream& result, std::string_view name)
+{
+    static constexpr std::pair<const char*, char> predefined[] {
+        { "amp", '&' }, { "quot", '"' }, { "apos", '\'' }, { "lt", '<' }, { "gt", '>' }
+    };
+
+    for (const auto& [entity, character] : predefined)
+        if (name.size() == std::strlen (entity) && ::strncasecmp (name.data(), entity, name.size()) == 0)
+        {
+            result.writeByte (character);
+            return true;
+        }
+
+    if (name.empty() || name[0] != '#')
+        return false;
+
+    juce::int64 code = 0;
+
+    if (name.size() > 1 && (name[1] == 'x' || name[1] == 'X'))
+    {
+        const auto digits = name.substr (2);
+
+        if (digits.size() > 8)
+            return false;
+
+        for (const auto c : digits)
+        {
+            const auto value = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (c));
+
+            if (value < 0)
+                return false;
+
+            code = (code << 4) | value;
+        }
+    }
+    else
+    {
+        const auto digits = name.substr (1);
+
+        if (digits.empty() || digits.size() > 12)
+            return false;
+
+        for (const auto c : digits)
+        {
+            if (c < '0' || c > '9')
+                return false;
+
+            code = code * 10 + (c - '0');
+        }
+    }
+
+    // As the parser does: a code that does not fit a character wraps round,
+    // and a zero adds nothing (it would end the text).
+    if (const auto character = static_cast<juce::juce_wchar> (code); character != 0)
+        result.appendUTF8Char (character);
+
+    return true;
+}
+
+/** An attribute value (without its quotes) as the framework's parser reads it,
+    references replaced; nothing when it holds a reference the parser reads in
+    its own odd ways. Linear in the length of the value. */
+std::optional<juce::String> decodeValue (const char* begin, const char* end)
+{
+    // Decoded, a reference never takes more bytes than it was written with.
+    juce::MemoryOutputStream result (static_cast<size_t> (end - begin) + 1);
+    const char* run = begin;
+
+    for (const char* q = begin; q < end; ++q)
+    {
+        if (*q != '&')
+            continue;
+
+        result.write (run, static_cast<size_t> (q - run));
+        const auto* semicolon = static_cast<const char*> (std::memchr (q, ';', static_cast<size_t> (end - q)));
+
+        if (semicolon == nullptr || ! appendReference (result, std::string_view (q + 1, static_cast<size_t> (semicolon - q - 1))))
+            return std::nullopt;
+
+        q = semicolon;
+        run = semicolon + 1;
+    }
+
+    result.write (run, static_cast<size_t> (end - run));
+    return result.toUTF8();
+}
+
+//==============================================================================
 // The framework's XML parser recurses once per nesting level, expands DTD
-// entities recursively (and from other files), grows attribute values by a
-// few bytes per entity and pools every distinct tag and attribute name in a
-// sorted global array. So a hostile or broken file can overflow the stack or
-// take hours. This scan walks the text the way the parser will and refuses
-// anything where the two could disagree.
+// entities recursively (and from other files), copies an attribute value at
+// every character reference in it and pools every distinct tag and attribute
+// name in a sorted global array. So a hostile or broken file can overflow the
+// stack or take hours. This scan walks the text the way the parser will and
+// refuses anything where the two could disagree.
+//
+// It also decodes every attribute value that holds references and hands the
+// parser that value empty, to be filled in afterwards: the framework writes
+// each non-ASCII letter as a reference, so a long name in another script
+// would otherwise cost the parser time in the square of its length.
 class SafetyScan
 {
 public:
-    explicit SafetyScan (const char* textToScan) : p (textToScan) {}
+    explicit SafetyScan (const char* textToScan) : p (textToScan), copiedUpTo (textToScan) {}
+
+    /** The text for the parser: decoded values emptied. Call after a safe scan. */
+    std::string takeParserText()
+    {
+        parserText.append (copiedUpTo);
+        return std::move (parserText);
+    }
+
+    std::vector<DecodedValue> decodedValues;
+    size_t elementCount = 0;
 
     bool documentIsSafe()
     {
@@ -60,7 +179,10 @@ private:
     static constexpr juce::uint64 maxEntityCost = 1 << 26;
 
     const char* p;
+    const char* copiedUpTo;
+    std::string parserText;
     int depth = 0;
+    int attributeIndex = 0;
     bool documentElementSeen = false;
     std::unordered_set<std::string_view> names;
 
@@ -146,6 +268,9 @@ private:
         if (! readName())
             return false;
 
+        ++elementCount;
+        attributeIndex = 0;
+
         for (;;)
         {
             skipBlanks();
@@ -177,6 +302,8 @@ private:
 
             if (! readQuotedValue())
                 return false;
+
+            ++attributeIndex;
         }
     }
 
@@ -207,12 +334,23 @@ private:
             ++p;
         }
 
-        // Every entity makes the parser copy the value read so far, so the
-        // cost grows with the square of one value; many ordinary values (our
-        // own documents write every non-ASCII letter as an entity) are cheap.
-        const auto cost = entities * static_cast<juce::uint64> (p - start);
-        ++p;
-        return cost <= maxEntityCost;
+        const char* end = p++;
+
+        if (entities == 0)
+            return true;
+
+        if (auto decoded = decodeValue (start, end))
+        {
+            parserText.append (copiedUpTo, start);
+            copiedUpTo = end;
+            decodedValues.push_back ({ elementCount - 1, attributeIndex, std::move (*decoded) });
+            return true;
+        }
+
+        // Left to the parser, every reference makes it copy the value read so
+        // far: the cost grows with the square of one value. Only references
+        // the framework never writes get here.
+        return entities * static_cast<juce::uint64> (end - start) <= maxEntityCost;
     }
 };
 
@@ -222,9 +360,15 @@ bool isCBlank (juce::juce_wchar c) noexcept
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-/** The number at the start of the text as atoll reads it; nullopt when it
-    lies outside [minimum, maximum]. */
-std::optional<juce::int64> readCInteger (const juce::String& text, juce::int64 minimum, juce::int64 maximum)
+struct CInteger
+{
+    juce::int64 value; // clamped to the range asked for
+    bool fits;
+};
+
+/** The number at the start of the text as atoll reads it, clamped to
+    [minimum, maximum], and whether it lies within. */
+CInteger readCInteger (const juce::String& text, juce::int64 minimum, juce::int64 maximum)
 {
     auto s = text.getCharPointer();
 
@@ -245,15 +389,100 @@ std::optional<juce::int64> readCInteger (const juce::String& text, juce::int64 m
         const auto digit = static_cast<juce::uint64> (*s - '0');
 
         if (value > (limit - digit) / 10)
-            return std::nullopt;
+            return { negative ? minimum : maximum, false };
 
         value = value * 10 + digit;
     }
 
     if (negative)
-        return value == 0 ? 0 : -static_cast<juce::int64> (value - 1) - 1;
+        return { value == 0 ? 0 : -static_cast<juce::int64> (value - 1) - 1, true };
 
-    return static_cast<juce::int64> (value);
+    return { static_cast<juce::int64> (value), true };
+}
+
+/** Whether the element's "base64:" attributes (binary properties, which the
+    framework's tree reader sizes by the count written in front of the data)
+    carry at least as many bytes as they claim. */
+bool binaryValuesAreWhole (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        if (! element.getAttributeName (i).startsWith ("base64:"))
+            continue;
+
+        const auto& value = element.getAttributeValue (i);
+        const auto dot = value.indexOfChar ('.');
+
+        if (dot < 0)
+            continue; // the tree reader keeps such a value as text
+
+        const auto count = value.substring (0, dot);
+
+        // The framework writes the count as plain digits; a sign, a blank or
+        // anything its own reader could take as a huge size is refused.
+        if (count.isEmpty() || ! count.containsOnly ("0123456789"))
+            return false;
+
+        juce::uint64 sixBitGroups = 0;
+
+        for (auto c = value.getCharPointer() + dot + 1; ! c.isEmpty(); ++c)
+            if (*c >= 43 && *c < 43 + 80) // the framework's decoding table
+                ++sixBitGroups;
+
+        const auto claimed = readCInteger (count, 0, std::numeric_limits<int>::max());
+
+        if (! claimed.fits || static_cast<juce::uint64> (claimed.value) > sixBitGroups * 6 / 8)
+            return false;
+    }
+
+    for (auto* child : element.getChildIterator())
+        if (! binaryValuesAreWhole (*child))
+            return false;
+
+    return true;
+}
+
+/** The parsed elements in the order of their start tags, text elements left out. */
+void collectElements (juce::XmlElement& element, std::vector<juce::XmlElement*>& ordered)
+{
+    ordered.push_back (&element);
+
+    for (auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            collectElements (*child, ordered);
+}
+
+/** Puts the decoded values in place; false when the tree does not match the scan. */
+bool restoreDecodedValues (juce::XmlElement& root, const SafetyScan& scan)
+{
+    if (scan.decodedValues.empty())
+        return true;
+
+    std::vector<juce::XmlElement*> ordered;
+    collectElements (root, ordered);
+
+    if (ordered.size() != scan.elementCount)
+        return false;
+
+    for (const auto& decoded : scan.decodedValues)
+    {
+        auto& element = *ordered[decoded.element];
+
+        if (decoded.attribute >= element.getNumAttributes())
+            return false;
+
+        // The value is set by name: a name given twice in one element (which
+        // the framework never writes) could set the wrong one.
+        const auto name = element.getAttributeName (decoded.attribute);
+
+        for (int earlier = 0; earlier < decoded.attribute; ++earlier)
+            if (element.getAttributeName (earlier) == name)
+                return false;
+
+        element.setAttribute (name, decoded.value);
+    }
+
+    return true;
 }
 
 /** True when the text's exponent has so many digits that the framework's
@@ -350,15 +579,34 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parseOwnFile (const juce::File& f
     if (! isPlainFile (file))
         return {};
 
-    return parse (file.loadFileAsString());
+    return parseOwn (file.loadFileAsString());
+}
+
+std::unique_ptr<juce::XmlElement> ExternalXml::parseOwn (const juce::String& text)
+{
+    auto root = parse (text);
+
+    if (root == nullptr || ! binaryValuesAreWhole (*root))
+        return {};
+
+    return root;
 }
 
 std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& text)
 {
-    if (! isSafeToParse (text))
+    SafetyScan scan (text.toRawUTF8());
+
+    if (! scan.documentIsSafe())
         return {};
 
-    return juce::XmlDocument (text).getDocumentElement();
+    const auto parserText = scan.takeParserText();
+    auto root = juce::XmlDocument (juce::String::fromUTF8 (parserText.data(), static_cast<int> (parserText.size())))
+                    .getDocumentElement();
+
+    if (root == nullptr || ! restoreDecodedValues (*root, scan))
+        return {};
+
+    return root;
 }
 
 bool ExternalXml::isSafeToParse (const juce::String& text)
@@ -399,10 +647,10 @@ int ExternalXml::getIntAttribute (const juce::XmlElement& element, juce::StringR
     if (! element.hasAttribute (name))
         return whenMissing;
 
-    const auto value = readCInteger (element.getStringAttribute (name),
-                                     std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max());
-    return value.has_value() ? static_cast<int> (*value) : whenMissing;
+    const auto read = readCInteger (element.getStringAttribute (name),
+                                    std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max());
+    return read.fits ? static_cast<int> (read.value) : whenMissing;
 }
 
 juce::int64 ExternalXml::getInt64Attribute (const juce::XmlElement& element, juce::StringRef name, juce::int64 whenMissing)
@@ -423,7 +671,17 @@ float ExternalXml::getFloatAttribute (const juce::XmlElement& element, juce::Str
 
 std::optional<juce::int64> ExternalXml::readInt64 (const juce::String& text)
 {
-    return readCInteger (text, std::numeric_limits<juce::int64>::min(), std::numeric_limits<juce::int64>::max());
+    const auto read = readCInteger (text, std::numeric_limits<juce::int64>::min(), std::numeric_limits<juce::int64>::max());
+
+    if (! read.fits)
+        return std::nullopt;
+
+    return read.value;
+}
+
+int ExternalXml::readIntClamped (const juce::String& text) noexcept
+{
+    return static_cast<int> (readCInteger (text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).value);
 }
 
 std::optional<float> ExternalXml::readFloat (const juce::String& text)

@@ -1,0 +1,197 @@
+#include "views/SliceButton.h"
+
+#include "toolkit/Colors.h"
+
+namespace
+{
+const juce::Array<juce::Point<float>>& outlineOf (const Slice& slice)
+{
+    return slice.mask.isEmpty() ? slice.inputRect : slice.mask;
+}
+
+constexpr float dotDiameter = 6.0f;
+constexpr float nameHeight = 24.0f;
+
+/** Maps the source rectangle onto the target one, each axis on its own. A
+    flat outline (a line) keeps its scale on the flat axis instead of
+    dividing by zero. */
+juce::AffineTransform stretchOnto (juce::Rectangle<float> source, juce::Rectangle<float> target)
+{
+    const auto sx = source.getWidth() > 0.0f ? target.getWidth() / source.getWidth() : 1.0f;
+    const auto sy = source.getHeight() > 0.0f ? target.getHeight() / source.getHeight() : 1.0f;
+
+    return juce::AffineTransform::translation (-source.getX(), -source.getY())
+        .scaled (sx, sy)
+        .translated (target.getX(), target.getY());
+}
+/** Holds a button's toggle state without telling anybody of changes.
+    The framework's own value source posts one message per change, and the
+    button hears its own change back through it: for a step over thousands
+    of slices that queues thousands of messages which all find their button
+    already up to date. A slice button's state changes only through
+    setToggleState, which repaints and notifies by itself. */
+class QuietValueSource : public juce::Value::ValueSource
+{
+public:
+    juce::var getValue() const override { return value; }
+    void setValue (const juce::var& newValue) override { value = newValue; }
+
+private:
+    juce::var value;
+};
+} // namespace
+
+//==============================================================================
+/** Every slice button covers the whole preview, so the framework would
+    repaint the whole preview whenever one slice changes. This narrows each
+    repaint to the area the slice actually draws into. */
+class SliceButton::RepaintRouter : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRouter (SliceButton& b) : owner (b) {}
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+
+    bool invalidateAll() override
+    {
+        repaintInParent (dirtyArea());
+        return false;
+    }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        repaintInParent (dirtyArea().getIntersection (area));
+        return false;
+    }
+
+    void releaseResources() override {}
+
+private:
+    juce::Rectangle<int> dirtyArea() const
+    {
+        const auto scale = juce::Component::getApproximateScaleFactorForComponent (&owner);
+        return owner.getDrawnArea (scale).getSmallestIntegerContainer();
+    }
+
+    void repaintInParent (juce::Rectangle<int> area) const
+    {
+        if (auto* parent = owner.getParentComponent(); parent != nullptr && ! area.isEmpty())
+            parent->repaint (area + owner.getPosition());
+    }
+
+    SliceButton& owner;
+};
+
+//==============================================================================
+SliceButton::SliceButton (const Slice& sliceToShow, juce::Point<int> compositionSize)
+    : PathButton (outlineOf (sliceToShow), compositionSize),
+      MultiDragButton ({}),
+      slice (sliceToShow)
+{
+    setName (slice.name);
+
+    // The keyboard belongs to the window's content: a focused button would
+    // click on Return and keep keys from the zoom port.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+
+    getToggleStateValue().referTo (juce::Value (new QuietValueSource()));
+
+    const auto width = axisScale (compositionSize.x);
+    const auto height = axisScale (compositionSize.y);
+
+    path.clear();
+    path.setUsingNonZeroWinding (true);
+
+    for (int i = 0; i < points.size(); ++i)
+    {
+        const juce::Point<float> p { points.getReference (i).x * width, points.getReference (i).y * height };
+
+        if (i == 0)
+            path.startNewSubPath (p);
+        else
+            path.lineTo (p);
+    }
+
+    if (! points.isEmpty())
+        path.closeSubPath();
+
+    pathBounds = path.getBounds();
+    insetBounds = pathBounds;
+
+    if (pathBounds.getWidth() > 1.0f && pathBounds.getHeight() > 1.0f)
+        insetBounds = pathBounds.reduced (0.5f);
+
+    fillTransform = stretchOnto (pathBounds, insetBounds);
+
+    // With thousands of full-size siblings, the framework's clipped painting
+    // scans every later sibling for each one; the clip is narrowed by hand
+    // in paintButton instead.
+    setPaintingIsUnclipped (true);
+    setCachedComponentImage (new RepaintRouter (*this));
+}
+
+SliceButton::~SliceButton() = default;
+
+//==============================================================================
+bool SliceButton::hitTest (int x, int y)
+{
+    return ! ghost && path.contains ((float) (x + 1), (float) (y + 1));
+}
+
+juce::Rectangle<float> SliceButton::getDrawnArea (float scale) const noexcept
+{
+    const auto devicePixel = scale > 0.0f ? 1.0f / scale : 1.0f;
+    return pathBounds.expanded (dotDiameter / 2.0f + devicePixel);
+}
+
+void SliceButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const auto area = getDrawnArea (g.getInternalContext().getPhysicalPixelScaleFactor()).getSmallestIntegerContainer();
+
+    // Most slices lie outside the dirty area or the view: the test is cheap,
+    // reducing the clip is not.
+    if (! g.clipRegionIntersects (area) || ! g.reduceClipRegion (area))
+        return;
+
+    if (ghost)
+    {
+        if (! dashedOutlineMade)
+        {
+            const float dash[] = { 8.0f, 8.0f };
+            juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+                .createDashedStroke (dashedOutline, path, dash, 2, fillTransform);
+            dashedOutlineMade = true;
+        }
+
+        g.setColour (Colors::Primary::darker);
+        g.fillPath (dashedOutline);
+        return;
+    }
+
+    auto r = insetBounds;
+
+    if (shouldDrawButtonAsDown)
+        r = r.reduced (r.getWidth() * 0.01f, r.getHeight() * 0.01f);
+
+    const auto on = getToggleState();
+
+    if (on)
+        g.setColour (shouldDrawButtonAsHighlighted ? Colors::Secondary::brightest : Colors::Secondary::base);
+    else
+        g.setColour (shouldDrawButtonAsHighlighted ? Colors::Primary::darker.brighter (0.1f) : Colors::Primary::darker);
+
+    g.fillPath (path, fillTransform);
+
+    if (shouldDrawButtonAsHighlighted)
+    {
+        g.setColour (Colors::Primary::darkest);
+        g.setFont (juce::Font (Colors::bold).withHeight (nameHeight).boldened());
+        g.drawFittedText (getName(), r.toNearestInt(), juce::Justification::centred, 1);
+    }
+    else if (factoryActive)
+    {
+        g.setColour (on ? Colors::Secondary::darker : Colors::Secondary::base);
+        g.fillEllipse (juce::Rectangle<float> (dotDiameter, dotDiameter).withCentre (r.getCentre()));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/Slice.h"
+#include "views/MultiDragButton.h"
+#include "views/PathButton.h"
+
+/** One slice in the preview: a toggle button shaped like the slice's outline
+    and as large as the whole preview (its path is in composition pixels).
+    Toggled on means the slice is on in the current step. Clicking never
+    toggles it: a sweep or the preview's step does. A ghost (a disabled
+    slice) is a dashed outline that never takes the pointer. */
+class SliceButton : public PathButton,
+                    public MultiDragButton
+{
+public:
+    SliceButton (const Slice& sliceToShow, juce::Point<int> compositionSize);
+    ~SliceButton() override;
+
+    bool hitTest (int x, int y) override;
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    /** The part of the preview this button draws into, a few units around
+        its outline; at the given scale one device pixel is added for the
+        antialiased edge. */
+    juce::Rectangle<float> getDrawnArea (float scale) const noexcept;
+
+    /** The outline's bounds, in composition pixels. */
+    const juce::Rectangle<float>& getPathBounds() const noexcept { return pathBounds; }
+
+    Slice slice;
+    bool ghost = false;
+    bool factoryActive = false;
+
+private:
+    class RepaintRouter;
+
+    juce::Rectangle<float> pathBounds;
+    juce::Rectangle<float> insetBounds;
+    juce::AffineTransform fillTransform;
+    juce::Path dashedOutline;
+    bool dashedOutlineMade = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliceButton)
+};

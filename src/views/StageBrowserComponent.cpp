@@ -1,0 +1,122 @@
+#include "views/StageBrowserComponent.h"
+
+#include "model/ChaseController.h"
+#include "model/DataIdentifiers.h"
+#include "toolkit/Colors.h"
+#include "toolkit/ListComponent.h"
+#include "views/ScreenBrowserComponent.h"
+#include "views/SliceBrowserComponent.h"
+
+StageBrowserComponent::StageBrowserComponent()
+    : FoldableComponent (false)
+{
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, Colors::Primary::darker);
+}
+
+StageBrowserComponent::~StageBrowserComponent()
+{
+    sliceRows.clear();
+}
+
+//==============================================================================
+void StageBrowserComponent::updateStage()
+{
+    // The rows go with the old lists when the new content replaces them.
+    sliceRows.clear();
+
+    if (controller == nullptr)
+        return;
+
+    juce::Array<juce::Component*> screenRows;
+
+    for (const auto& screen : controller->getScreens())
+    {
+        auto* screenRow = new ScreenBrowserComponent (! screen.enabled);
+        screenRow->setName (screen.name);
+        screenRow->setSize (getWidth(), ScreenBrowserComponent::rowHeight);
+        screenRow->headerHeight = ScreenBrowserComponent::rowHeight;
+
+        const auto screenId = screen.uniqueId;
+        screenRow->onFoldChanged = [this, screenId] (bool open) { screenFolded (screenId, open); };
+
+        juce::Array<juce::Component*> rows;
+
+        for (const auto& slice : screen.slices)
+        {
+            auto* row = new SliceBrowserComponent (slice.uniqueId, slice.enabled);
+            row->setName (slice.name);
+            row->setSize (getWidth(), SliceBrowserComponent::rowHeight);
+
+            const auto sliceId = slice.uniqueId;
+            row->onToggle = [this, sliceId] (bool enabled) { sliceClicked (sliceId, enabled); };
+
+            rows.add (row);
+            sliceRows.add (row);
+        }
+
+        // Ownership: the list owns its rows, the screen row's viewport the list.
+        auto list = std::make_unique<ListComponent>();
+        list->setItems (rows);
+        screenRow->setContent (list.release());
+
+        screenRows.add (screenRow);
+    }
+
+    auto list = std::make_unique<ListComponent>();
+    list->setItems (screenRows);
+    setContent (list.release());
+}
+
+void StageBrowserComponent::updateSlices()
+{
+    if (controller == nullptr)
+        return;
+
+    for (const auto& screen : controller->getScreens())
+        for (const auto& slice : screen.slices)
+            for (auto* row : sliceRows)
+                if (row->uniqueId == slice.uniqueId && row->enabled != slice.enabled)
+                {
+                    row->enabled = slice.enabled;
+                    row->repaint();
+                }
+}
+
+//==============================================================================
+void StageBrowserComponent::screenFolded (juce::int64 screenId, bool open)
+{
+    if (controller == nullptr)
+        return;
+
+    // Hiding a screen is not an edit of the chase: it stays out of the undo history.
+    for (auto screen : controller->dataManager.loadTree (DataIdentifiers::Screens))
+        if (static_cast<juce::int64> (screen.getProperty ("uniqueId", 0)) == screenId)
+            screen.setProperty ("enabled", open, nullptr);
+
+    controller->save();
+
+    for (auto* view : controller->listeners)
+        view->updateSlices();
+}
+
+void StageBrowserComponent::sliceClicked (juce::int64 sliceId, bool enabled)
+{
+    if (controller != nullptr)
+        controller->sliceToggled (sliceId, enabled, true);
+}
+
+//==============================================================================
+void StageBrowserComponent::paint (juce::Graphics& g)
+{
+    g.setColour (Colors::Primary::base);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f);
+
+    const auto header = juce::jmin (getHeight(), headerHeight);
+    g.setColour (Colors::Primary::darkest);
+    g.setFont (juce::Font (Colors::bold).withHeight (18.0f).withStyle (juce::Font::bold));
+    g.drawText ("STAGE", juce::Rectangle<int> (35, 0, juce::jmax (0, getWidth() - 35), header),
+                juce::Justification::centredLeft, true);
+
+    const auto h = (float) header;
+    drawFoldTriangle (g, { 0.1f * h, 0.1f * h }, { 20.0f, h / 2.0f }, 3.0f);
+}

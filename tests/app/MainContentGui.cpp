@@ -1,0 +1,100 @@
+// The main window built in the test process on the real "2 Faces" preset,
+// driven with real keys and mouse: the keyboard focus stays on the main
+// content whatever the user does.
+#include <gtest/gtest.h>
+
+#include "app/KintraApplication.h"
+#include "app/MainContentFixtures.h"
+#include "toolkit/WidgetHarness.h"
+
+using namespace kintra::test;
+
+namespace
+{
+class MainContentGui : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display";
+
+        installTwoFacesPreset();
+        window = std::make_unique<KintraApplication::MainWindow> ("Kintra");
+        content = dynamic_cast<MainContentComponent*> (window->getContentComponent());
+        ASSERT_NE (content, nullptr);
+        controller = content->chaseController.get();
+        menus.window = window->getScreenBounds();
+
+        // The focus timer takes the focus a second after the start.
+        ASSERT_TRUE (pumpUntil ([this] { return content->hasKeyboardFocus (false); }, 3000));
+        ASSERT_TRUE (waitForWrite (*controller));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    /** Press, a short move inside the slice, release: the slice flips. */
+    void sweepSliceAt (juce::Point<int> screen)
+    {
+        input::drag (screen, screen + juce::Point<int> (4, 3), 2);
+        input::settle (200);
+    }
+
+    juce::Point<int> previewCentre() const { return centreOnScreen (*content->zoomport); }
+
+    StepSlices currentStep() { return controller->getStep (controller->currentSequence, controller->currentStep); }
+
+    RecordedDialogs dialogs;
+    std::unique_ptr<KintraApplication::MainWindow> window;
+    MainContentComponent* content = nullptr;
+    ChaseController* controller = nullptr;
+    MenuGeometry menus;
+};
+} // namespace
+
+TEST_F (MainContentGui, EveryKeyLeavesTheFocusOnTheMainContent)
+{
+    saveWindowShot (*window, "main-content-start");
+    sweepSliceAt (previewCentre());
+    const auto clicked = controller->getStep (0, 0);
+    ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
+    EXPECT_TRUE (content->hasKeyboardFocus (false)) << "after a click on a slice";
+
+    struct Case { const char* keys; int stepAfter; };
+    const Case cases[] = {
+        { "ctrl+c", 0 }, { "Right", 1 }, { "ctrl+v", 1 }, { "a", 1 }, { "F5", 1 }, { "Tab", 1 },
+        { "Escape", 1 }, { "Delete", 1 }, { "BackSpace", 1 }, { "Return", 1 }, { "space", 1 },
+        { "shift+Right", 1 }, { "ctrl+equal", 1 }, { "ctrl+shift+x", 1 }, { "ctrl+shift+x", 1 },
+        { "Left", 0 }, { "Left", 15 },
+    };
+
+    for (const auto& c : cases)
+    {
+        input::key (c.keys);
+        EXPECT_TRUE (content->hasKeyboardFocus (false)) << c.keys;
+        EXPECT_EQ (controller->currentStep, c.stepAfter) << c.keys;
+    }
+
+    EXPECT_EQ (controller->getStep (0, 1), clicked) << "Ctrl+V pasted the step copied with Ctrl+C";
+    EXPECT_EQ (controller->dataManager.getSequenceTree (0).getProperty ("name", "Sequence 1").toString(), "Sequence 1")
+        << "no key went into the sequence name";
+}
+
+TEST_F (MainContentGui, KeysStillArriveAfterAMenuWasUsedWithTheMouse)
+{
+    controller->setCurrentStep ({ 1666869875353 });
+
+    // Edit > Clear Step, chosen with the mouse.
+    input::click (menus.title (1));
+    input::settle (350);
+    saveWindowShot (*window, "main-content-edit-menu", 50);
+    input::click (menus.item (1, 2, 0));
+    ASSERT_TRUE (pumpUntil ([this] { return currentStep().isEmpty(); }, 2000)) << "Clear Step was not chosen";
+
+    ASSERT_TRUE (pumpUntil ([this] { return content->hasKeyboardFocus (false); }, 2000));
+    input::key ("Right");
+    EXPECT_EQ (controller->currentStep, 1);
+    input::key ("ctrl+shift+x");
+    EXPECT_EQ (content->getMenuBarNames().size(), 3);
+    saveWindowShot (*window, "main-content-experimental");
+}

@@ -1,0 +1,278 @@
+// The real Kintra binary on the real "2 Faces" preset, used the way a user
+// uses it: the mouse on the slices and the menu bar, the keys, and the file
+// choosers answered by the stand-in zenity.
+#include <gtest/gtest.h>
+
+#include "AppDriver.h"
+#include "app/MainContentFixtures.h"
+
+using namespace kintra::test;
+
+namespace
+{
+void xdo (const juce::StringArray& args)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (args);
+    runCommand (command);
+}
+
+void clickAt (juce::Point<int> p)
+{
+    xdo ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+    juce::Thread::sleep (60);
+    xdo ({ "mousedown", "1" });
+    juce::Thread::sleep (60);
+    xdo ({ "mouseup", "1" });
+    juce::Thread::sleep (250);
+}
+
+/** Press, a short move inside the slice under the pointer, release: the
+    pressed slice flips at the first movement. */
+void sweepAt (juce::Point<int> p)
+{
+    xdo ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+    juce::Thread::sleep (60);
+    xdo ({ "mousedown", "1" });
+    juce::Thread::sleep (60);
+    xdo ({ "mousemove", juce::String (p.x + 4), juce::String (p.y + 3) });
+    juce::Thread::sleep (60);
+    xdo ({ "mouseup", "1" });
+    juce::Thread::sleep (250);
+}
+
+void keys (const juce::String& combination)
+{
+    xdo ({ "key", combination });
+    juce::Thread::sleep (250);
+}
+
+juce::Rectangle<int> geometryOf (const juce::String& windowId)
+{
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (runCommand ({ "xdotool", "getwindowgeometry", "--shell", windowId })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+/** Visible windows of the given size (the message dialogs have no title to search by). */
+juce::StringArray windowsOfSize (int width, int height)
+{
+    juce::StringArray found;
+    for (const auto& id : findWindows (".*"))
+        if (geometryOf (id).getWidth() == width && geometryOf (id).getHeight() == height)
+            found.add (id);
+    return found;
+}
+
+/** A hash of a strip of the screen, for comparing what the menu bar shows. */
+juce::String grab (juce::Rectangle<int> area)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("strip", ".png");
+    runCommand ({ "import", "-window", "root", "-crop",
+                  juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
+                      + "+" + juce::String (area.getY()),
+                  file.getFullPathName() });
+    juce::MemoryBlock pixels;
+    if (auto image = juce::ImageFileFormat::loadFrom (file); image.isValid())
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto argb = image.getPixelAt (x, y).getARGB();
+                pixels.append (&argb, sizeof (argb));
+            }
+    file.deleteFile();
+    return juce::String::toHexString (juce::DefaultHashFunctions::generateHash (pixels.toBase64Encoding(), 0x7fffffff));
+}
+
+class MainWindowGui : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs an X display";
+
+        prepareDisplay();
+        installTwoFacesPreset();
+
+        const juce::String path (std::getenv ("PATH"));
+        ::setenv ("PATH", (juce::String (KINTRA_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
+        ::setenv ("KINTRA_ZENITY_REPLY_FILE", replyFile.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("KINTRA_ZENITY_LOG", chooserLog.getFullPathName().toRawUTF8(), 1);
+
+        ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
+        ASSERT_TRUE (waitFor ([this] { return findMainWindow() || ! app.isRunning(); }, 20000));
+        ASSERT_TRUE (app.isRunning()) << "Kintra handed over to another instance: one holds the machine-wide lock";
+        ASSERT_TRUE (windowId.isNotEmpty());
+
+        // The start puts the cursor on the first step, which is written a second later.
+        ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("<screens"); }));
+        juce::Thread::sleep (1200); // the focus timer has fired
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv ("KINTRA_ZENITY_REPLY_FILE");
+        ::unsetenv ("KINTRA_ZENITY_LOG");
+
+        if (app.isRunning())
+            app.kill();
+    }
+
+    /** The window titled Kintra that has the content's size (the framework may
+        map a small stand-in window for a moment before it). */
+    bool findMainWindow()
+    {
+        for (const auto& id : findWindows ("^Kintra$"))
+        {
+            const auto area = geometryOf (id);
+            if (area.getWidth() > 200 && area.getHeight() > 200)
+            {
+                windowId = id;
+                menus.window = area;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void choose (int menu, int rowsAbove, int separatorsAbove)
+    {
+        clickAt (menus.title (menu));
+        juce::Thread::sleep (600); // a release within 250 ms of opening is ignored
+        clickAt (menus.item (menu, rowsAbove, separatorsAbove));
+    }
+
+    /** A File command that opens a chooser; chosen again when a busy machine
+        let the first click miss the pop-up. */
+    void chooseFile (int rowsAbove, int separatorsAbove, const juce::String& answer)
+    {
+        replyFile.replaceWithText (answer);
+        const auto callsBefore = chooserCalls();
+
+        for (int attempt = 0; attempt < 2 && chooserCalls() == callsBefore; ++attempt)
+        {
+            choose (0, rowsAbove, separatorsAbove);
+            waitFor ([&] { return chooserCalls() > callsBefore; }, 3000);
+        }
+
+        ASSERT_GT (chooserCalls(), callsBefore) << "the chooser never opened";
+    }
+
+    /** Each chooser call ends its arguments with a line "--". */
+    int chooserCalls() const
+    {
+        int calls = 0;
+        for (const auto& line : juce::StringArray::fromLines (chooserLog.loadFileAsString()))
+            calls += line == "--" ? 1 : 0;
+        return calls;
+    }
+
+    juce::Point<int> previewCentre() const
+    {
+        return menus.window.getPosition() + juce::Point<int> (menus.window.getWidth() / 2,
+                                                              MenuGeometry::barHeight + (menus.window.getHeight() - MenuGeometry::barHeight) / 2);
+    }
+
+    juce::File replyFile { home().getChildFile ("zenity-reply.txt") };
+    juce::File chooserLog { home().getChildFile ("zenity-calls.txt") };
+    juce::ChildProcess app;
+    juce::String windowId;
+    MenuGeometry menus;
+};
+} // namespace
+
+TEST_F (MainWindowGui, EditingWithMouseKeysAndMenus)
+{
+    saveScreenshot ("main-window-2faces");
+    const auto document = newDocFile();
+
+    // A click on a slice writes it as the first step.
+    sweepAt (previewCentre());
+    StepSlices clicked;
+    ASSERT_TRUE (waitFor ([&] { clicked = stepOnDisk (document, 0, 0); return ! clicked.isEmpty(); }));
+
+    // Ctrl+C on the first step, Right, Ctrl+V: the second step holds the copy.
+    keys ("ctrl+c");
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 1) == clicked; })) << "Ctrl+V after Right";
+
+    // Left twice from the second step: the first, then the last (16th). Invert
+    // Step there turns the visible slices on; Clear Step turns them off.
+    keys ("Left");
+    keys ("Left");
+    choose (1, 3, 0); // Edit > Invert Step
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 15).size() >= 5; })) << "Invert Step on the 16th step";
+    saveScreenshot ("main-window-inverted");
+    choose (1, 2, 0); // Edit > Clear Step
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 15).isEmpty()
+                                       && stepOnDisk (document, 0, 1) == clicked; })) << "Clear Step";
+
+    // Keys still arrive after a menu was used with the mouse.
+    keys ("Left");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 14) == clicked; })) << "keys after a menu";
+
+    // Ctrl+Shift+X shows the Experimental menu in the bar, and hides it again.
+    const auto bar = menus.window.withHeight (MenuGeometry::barHeight);
+    const auto plainBar = grab (bar);
+    keys ("ctrl+shift+x");
+    EXPECT_NE (grab (bar), plainBar);
+    saveScreenshot ("main-window-experimental");
+    keys ("ctrl+shift+x");
+    EXPECT_EQ (grab (bar), plainBar);
+
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+}
+
+TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
+{
+    // Save as...: nothing at once, the document about a second later, and the
+    // preferences name it.
+    const auto saved = documents().getChildFile ("chases/saved.xml");
+    chooseFile (2, 1, saved.getFullPathName());
+    EXPECT_LE (saved.getSize(), 0) << "written at once";
+    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 4000));
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\""));
+    EXPECT_TRUE (chooserLog.loadFileAsString().contains ("--title=Save file as..."));
+
+    // Load of a file whose root is "kintra" in lower case: the load error, and
+    // the document stays.
+    const auto lowerCase = documents().getChildFile ("lower.xml");
+    writeFile (lowerCase, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kintra version=\"3.2.0\"/>\n");
+    const auto savedText = saved.loadFileAsString();
+    chooseFile (1, 1, lowerCase.getFullPathName());
+    juce::StringArray dialogs;
+    ASSERT_TRUE (waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty(); })) << "no load error shown";
+    saveScreenshot ("main-window-load-error");
+    clickAt (geometryOf (dialogs[0]).getPosition() + juce::Point<int> (750, 400)); // "Ok"
+    EXPECT_TRUE (waitFor ([] { return windowsOfSize (800, 450).isEmpty(); })) << "Ok did not close it";
+    juce::Thread::sleep (1500);
+    EXPECT_EQ (saved.loadFileAsString(), savedText);
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\"")) << prefFile().loadFileAsString();
+
+    // New: the new-document file's earlier chase is kept aside, and the
+    // preferences name the new document.
+    const auto kept = appFolder().getChildFile ("NewKintraDocument (kept).xml");
+    choose (0, 0, 0);
+    EXPECT_TRUE (waitFor ([&] { return kept.loadFileAsString().contains ("<screens"); })) << "File > New";
+    EXPECT_TRUE (waitFor ([] { return prefFile().loadFileAsString().contains ("fullpathname=\"" + newDocFile().getFullPathName() + "\""); }));
+
+    // Export Pixelmap: a PNG of the composition size.
+    const auto map = documents().getChildFile ("map.png");
+    chooseFile (3, 2, map.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return map.getSize() > 0; }, 10000)) << "no pixel map written";
+    juce::Thread::sleep (300);
+    const auto image = juce::ImageFileFormat::loadFrom (map);
+    EXPECT_EQ (image.getWidth(), 1920);
+    EXPECT_EQ (image.getHeight(), 1080);
+
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+}

@@ -1,0 +1,220 @@
+// The preview over a large LED mapping: rectangles and 8-point polygons spread
+// over a 4000 x 8800 composition, 1,000 and 10,000 slices.
+#include <benchmark/benchmark.h>
+
+#include "model/ChaseController.h"
+#include "model/DataIdentifiers.h"
+#include "toolkit/CanvasContainer.h"
+#include "toolkit/ZoomportComponent.h"
+#include "views/Preview.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int compositionWidth = 4000;
+constexpr int compositionHeight = 8800;
+
+Slice makeSlice (int index, int columns, int rows)
+{
+    const auto cellW = (float) compositionWidth / (float) columns;
+    const auto cellH = (float) compositionHeight / (float) rows;
+    const auto cell = juce::Rectangle<float> ((float) (index % columns) * cellW, (float) (index / columns) * cellH,
+                                              cellW, cellH).reduced (cellW * 0.1f, cellH * 0.1f);
+    Slice slice;
+    slice.name = "LED " + juce::String (index + 1);
+    slice.uniqueId = 1000000 + index;
+
+    if (index % 2 == 0)
+    {
+        slice.inputRect.add (cell.getTopLeft(), cell.getTopRight(), cell.getBottomRight(), cell.getBottomLeft());
+    }
+    else
+    {
+        slice.inputRect.add (cell.getTopLeft(), cell.getTopRight(), cell.getBottomRight(), cell.getBottomLeft());
+
+        for (int i = 0; i < 8; ++i)
+        {
+            const auto angle = juce::MathConstants<float>::twoPi * (float) i / 8.0f;
+            slice.mask.add ({ cell.getCentreX() + std::cos (angle) * cell.getWidth() / 2.0f,
+                              cell.getCentreY() + std::sin (angle) * cell.getHeight() / 2.0f });
+        }
+    }
+
+    return slice;
+}
+
+/** A controller with the mapping in four screens and a preview on a canvas
+    in a 960 x 600 zoom port, fitted as the window shows it. */
+struct Mapping
+{
+    explicit Mapping (int sliceCount)
+    {
+        const auto columns = (int) std::ceil (std::sqrt ((double) sliceCount * compositionWidth / compositionHeight));
+        const auto rows = (sliceCount + columns - 1) / columns;
+
+        auto node = controller.dataManager.loadTree (DataIdentifiers::Screens);
+        node.setProperty ("x", compositionWidth, nullptr);
+        node.setProperty ("y", compositionHeight, nullptr);
+
+        for (int s = 0; s < 4; ++s)
+        {
+            Screen screen;
+            screen.uniqueId = s + 1;
+            screen.name = "Screen " + juce::String (s + 1);
+
+            for (int i = s * sliceCount / 4; i < (s + 1) * sliceCount / 4; ++i)
+                screen.slices.add (makeSlice (i, columns, rows));
+
+            node.appendChild (screen.toValueTree(), nullptr);
+        }
+
+        for (int i = 0; i < sliceCount; ++i)
+            (i % 2 == 0 ? evens : odds).add (1000000 + i);
+
+        zoomport.setBounds (0, 0, 960, 600);
+        auto* canvas = new CanvasContainer();
+        preview = new Preview (&controller);
+        canvas->addAndMakeVisible (preview); // the canvas owns its children
+        zoomport.setContent (canvas);        // and the zoom port its content
+        controller.addListener (preview);
+
+        preview->updateStage();
+    }
+
+    /** Lets the message loop handle everything queued so far. */
+    static void drainMessages()
+    {
+        bool done = false;
+        juce::MessageManager::callAsync ([&done] { done = true; });
+
+        while (! done)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    }
+
+    ChaseController controller;
+    ZoomportComponent zoomport;
+    Preview* preview = nullptr;
+    StepSlices evens, odds;
+};
+
+void previewUpdateStage (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+
+    for (auto _ : state)
+        mapping.preview->updateStage();
+
+    state.counters["slices"] = (double) mapping.preview->sliceButtons.size();
+}
+
+void previewUpdateStepHalfOn (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+    auto& c = mapping.controller;
+    c.setStep (0, 0, mapping.evens);
+    c.setStep (0, 1, mapping.odds);
+    Mapping::drainMessages();
+
+    // Every round moves between the two halves: every button changes state.
+    for (auto _ : state)
+    {
+        c.currentStep = 1 - c.currentStep;
+        mapping.preview->updateStep();
+        Mapping::drainMessages();
+    }
+}
+
+void previewUpdateSlices (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+
+    for (auto _ : state)
+    {
+        mapping.preview->updateSlices();
+        Mapping::drainMessages();
+    }
+}
+
+void previewPaintAtFitScale (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+    mapping.controller.setStep (0, 0, mapping.evens);
+    mapping.preview->updateStep();
+    Mapping::drainMessages();
+
+    // The scale at which the window shows the whole canvas, the preview drawn whole.
+    const auto scale = mapping.zoomport.getScale();
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (compositionWidth * scale),
+                       juce::roundToInt (compositionHeight * scale), true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        mapping.preview->paintEntireComponent (g, false);
+    }
+
+    state.counters["scale"] = scale;
+}
+
+void previewPaintTheWindowsView (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+    mapping.controller.setStep (0, 0, mapping.evens);
+    mapping.preview->updateStep();
+    Mapping::drainMessages();
+
+    juce::Image image (juce::Image::ARGB, 960, 600, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        mapping.zoomport.paintEntireComponent (g, false);
+    }
+}
+
+
+void previewRepaintOneSlice (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+    Mapping::drainMessages();
+
+    // What the window paints after one slice flipped: the slice's own area
+    // of the view, every other slice skipped.
+    auto* button = mapping.preview->sliceButtons[mapping.preview->sliceButtons.size() / 3];
+    const auto dirty = mapping.zoomport.getLocalArea (mapping.preview, button->getDrawnArea (mapping.zoomport.getScale())
+                                                                          .getSmallestIntegerContainer());
+    juce::Image image (juce::Image::ARGB, 960, 600, true);
+
+    for (auto _ : state)
+    {
+        button->setToggleState (! button->getToggleState(), juce::dontSendNotification);
+        juce::Graphics g (image);
+        g.reduceClipRegion (dirty);
+        mapping.zoomport.paintEntireComponent (g, false);
+    }
+}
+/** A lasso over the whole mapping at 10,000 slices: toggling every slice,
+    or (with Alt) hiding or showing every one of them. */
+void previewLassoOverEverything (benchmark::State& state)
+{
+    Mapping mapping (10000);
+    const auto mods = juce::ModifierKeys ((int) state.range (0));
+    const juce::Rectangle<int> everything { 0, 0, compositionWidth, compositionHeight };
+
+    for (auto _ : state)
+    {
+        mapping.preview->areaSelected (mapping.preview, everything, mods);
+        Mapping::drainMessages();
+    }
+}
+} // namespace
+
+BENCHMARK (previewUpdateStage)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewUpdateStepHalfOn)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewUpdateSlices)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewPaintAtFitScale)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewRepaintOneSlice)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewLassoOverEverything)->Arg (0)->Arg (juce::ModifierKeys::altModifier)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewPaintTheWindowsView)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,133 @@
+// The guarded parse shared by the readers of the host's files and of our own
+// documents, and the C-style number readers.
+#include <gtest/gtest.h>
+
+#include "toolkit/ExternalXml.h"
+
+#include <limits>
+
+TEST (ExternalXml, SafetyCheckRefusesWhatTheParserMisreads)
+{
+    struct Case
+    {
+        const char* text;
+        bool safe;
+    };
+
+    const Case cases[] = {
+        { "<a/>", true },
+        { "<?xml version=\"1.0\"?>\n<!-- c --><a b='1' c = \"2\"><b/>text &amp; &#x41; &#65; &unknown;<![CDATA[<<&]]></a> trailing <junk", true },
+        { "<a><!-- <b> --></a>", true },
+        { "<?pi?><!-- --><?pi?><a/>", true },
+        { "<a><?pi?>text</a>", false },
+        { "<a b=\"<c>\"></a>", true },
+        { "<!DOCTYPE a><a/>", false },
+        { "<a><!ELEMENT x></a>", false },
+        { "<a b=c></a>", false },
+        { "<a b></a>", false },
+        { "< a></a>", false },
+        { "<a\xc3\xa4></a>", false },
+        { "<a b=\"&\"></a>", false },
+        { "<a b=\"&x\" c=\";\"></a>", false },
+        { "<a>&;</a>", false },
+        { "<a>A & B</a>", false },
+        { "<a><!-- open</a>", false },
+        { "<a><![CDATA[ open</a>", false },
+        { "<a></a", false },
+        { "<a>", false },
+        { "", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ExternalXml::isSafeToParse (juce::String::fromUTF8 (c.text)), c.safe) << c.text;
+}
+
+TEST (ExternalXml, ClampedIntegersReadTheCWay)
+{
+    const struct { const char* text; int value; } cases[] = {
+        { "42", 42 }, { "  \t\r\n\v\f42", 42 }, { "+42", 42 }, { "-42", -42 }, { "42.9", 42 }, { "0x10", 0 },
+        { "- 4", 0 }, { "", 0 }, { "x1", 0 }, { "2147483647", 2147483647 }, { "2147483648", 2147483647 },
+        { "-2147483648", std::numeric_limits<int>::min() }, { "00000000000000000000017", 17 },
+        { "744038265", 744038265 }, { "-1883004279", -1883004279 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ExternalXml::readIntClamped (c.text), c.value) << c.text;
+}
+
+TEST (ExternalXml, CharacterReferencesReadAsTheFrameworkReadsThem)
+{
+    // Whatever the one-pass decoding does, the framework's own parser must
+    // agree on every value.
+    const char* values[] = {
+        "plain", "&amp;&lt;&gt;&quot;&apos;", "&AMP;&Lt;", "&#65;&#x42;&#X43;&#x;", "a&#10;b&#13;&#9;c",
+        "&#1069;&#x43a;&#x1F600;", "&#0;x", "&#4294967361;", "&#999999999999;", "&#xFFFFFFFF;",
+        "&#xD800;", "&#x110000;", "\xd0\xad&#1082;\xd1\x80", "&lt;b&gt;&amp;amp;", "'&quot;'",
+    };
+
+    for (const auto* value : values)
+    {
+        const auto v = juce::String::fromUTF8 (value);
+        const auto text = "<a x=\"1\" v=\"" + v + "\"><b w=\"" + v + "\">&#1069;&amp;</b></a>";
+        const auto ours = ExternalXml::parse (text);
+        const auto framework = juce::XmlDocument::parse (text);
+        ASSERT_NE (ours, nullptr) << value;
+        ASSERT_NE (framework, nullptr) << value;
+        EXPECT_TRUE (ours->isEquivalentTo (framework.get(), false)) << value;
+        EXPECT_EQ (ours->getStringAttribute ("v"), framework->getStringAttribute ("v")) << value;
+    }
+
+    // A value with a reference the framework reads in its own odd ways is
+    // left to the framework, as long as it stays cheap.
+    for (const auto* odd : { "<a v=\"&nbsp;\"/>", "<a v=\"&#12a;\"/>", "<a v=\"&#x123456789;\"/>" })
+    {
+        const auto ours = ExternalXml::parse (juce::String (odd));
+        const auto framework = juce::XmlDocument::parse (juce::String (odd));
+        ASSERT_NE (ours, nullptr) << odd;
+        EXPECT_TRUE (ours->isEquivalentTo (framework.get(), false)) << odd;
+    }
+
+    // A name given twice in one element is not well-formed XML.
+    EXPECT_EQ (ExternalXml::parse (juce::String ("<a v=\"1\" v=\"&#65;\"/>")), nullptr);
+    EXPECT_NE (ExternalXml::parse (juce::String ("<a v=\"1\" w=\"&#65;\"/>")), nullptr);
+}
+
+TEST (ExternalXml, LongValuesOfReferencesParseInLinearTime)
+{
+    // 2,000,000 references in one value: the framework's parser alone would
+    // copy the value at each of them.
+    const auto value = juce::String::repeatedString ("&#1069;&amp;", 1000000);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto root = ExternalXml::parse ("<a v=\"" + value + "\"/>");
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("v").length(), 2000000);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+}
+
+TEST (ExternalXml, OwnFilesRefuseBinaryValuesThatClaimMoreThanTheyCarry)
+{
+    juce::MemoryBlock bytes ("0123456789", 10);
+    const auto honest = bytes.toBase64Encoding();
+
+    const struct { juce::String value; bool accepted; } cases[] = {
+        { honest, true },
+        { "0.", true },
+        { "no dot at all", true }, // the tree reader keeps it as text
+        { "7." + honest.fromFirstOccurrenceOf (".", false, false), true },
+        { "11." + honest.fromFirstOccurrenceOf (".", false, false), false },
+        { "1666869860.0", false },
+        { "-1.AAAA", false },
+        { "+1.AAAA", false },
+        { " 1.AAAA", false },
+        { "4294967297.AAAA", false },
+        { "99999999999999999999999.AAAA", false },
+        { ".AAAA", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = "<Kintra version=\"3.2.0\"><screens><screen base64:note=\"" + c.value + "\"/></screens></Kintra>";
+        EXPECT_EQ (ExternalXml::parseOwn (text) != nullptr, c.accepted) << c.value;
+        EXPECT_NE (ExternalXml::parse (text), nullptr) << c.value << ": no tree is built from a host file";
+    }
+}

@@ -1,0 +1,96 @@
+// Saving the pixel map through the framework's own save dialog, which Linux
+// gets when neither zenity nor kdialog is installed, driven with real X input.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "toolkit/ModalDriver.h"
+#include "toolkit/WidgetHarness.h"
+#include "views/PixelMapCreator.h"
+#include "views/PixelMapFixtures.h"
+
+using namespace kintra::test;
+using namespace kintra::test::pixelmap;
+
+namespace
+{
+template <typename Type>
+Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
+            return typed;
+
+        if (auto* found = findChild<Type> (*child, matches))
+            return found;
+    }
+
+    return nullptr;
+}
+} // namespace
+
+TEST (PixelMapExportGui, FrameworkDialogSavesTheTypedNameAsPng)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "zenity or kdialog is installed: the framework's own dialog is not used";
+
+    TemporaryHome home;
+    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    ASSERT_TRUE (desktop.createDirectory());
+    writeFile (desktop.getChildFile ("map.png"), "an older map");
+
+    ModalDriver driver;
+    juce::ChildProcess keyboard;
+    juce::String title, suggestedName, typedName;
+
+    ModalDriver::after (1200, [&] {
+        auto* dialog = ModalDriver::modal<juce::FileChooserDialogBox>();
+
+        if (dialog == nullptr)
+            return;
+
+        title = dialog->getName();
+        auto* nameField = findChild<juce::TextEditor> (*dialog, [] (juce::TextEditor& e) {
+            return e.getText().endsWith (".png");
+        });
+        auto* save = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) {
+            return b.getButtonText() == "Save";
+        });
+
+        if (nameField == nullptr || save == nullptr)
+            return;
+
+        suggestedName = nameField->getText();
+        saveWindowShot (*dialog, "pixelmap-framework-save-dialog");
+
+        // Click into the name, replace it with "map", press Save.
+        const auto button = save->getScreenBounds().getCentre();
+        driver.clickAt (nameField->getScreenBounds().getCentre());
+
+        ModalDriver::after (700, [&keyboard] {
+            keyboard.start (juce::StringArray { "xdotool", "key", "ctrl+a", "sleep", "0.1", "type", "map" });
+        });
+
+        ModalDriver::after (1500, [&, nameField, button] {
+            typedName = nameField->getText();
+            driver.clickAt (button);
+        });
+    });
+
+    PixelMapCreator creator;
+    creator.saveAsPng ("2 Faces", screensOf ({ screenOf ({ rectSlice ("A", 0, 0, 100, 100) }) }), { 320, 200 });
+
+    EXPECT_EQ (typedName, "map");
+    EXPECT_EQ (title, "Export Pixelmap as...");
+    EXPECT_EQ (suggestedName, "2 Faces.png");
+
+    const auto written = juce::ImageFileFormat::loadFrom (desktop.getChildFile ("map.png"));
+    ASSERT_TRUE (written.isValid());
+    EXPECT_EQ (written.getBounds(), juce::Rectangle<int> (0, 0, 320, 200));
+    EXPECT_EQ (written.getPixelAt (25, 90), red);
+    EXPECT_FALSE (desktop.getChildFile ("map").exists());
+    EXPECT_EQ (creator.exportFolder, desktop);
+}

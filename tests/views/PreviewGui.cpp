@@ -1,0 +1,215 @@
+// The preview in a real window (zoom port, canvas, preview, real controller),
+// driven with the real mouse through the X server. What counts is the step
+// in the document file on disk.
+
+#include <gtest/gtest.h>
+
+#include "PreviewFixtures.h"
+#include "model/SetupFixtures.h"
+#include "toolkit/CanvasContainer.h"
+#include "toolkit/WidgetHarness.h"
+
+using namespace kintra::test;
+
+namespace
+{
+/** The window's content as the main content builds it: the zoom port
+    filling the window, a canvas holding the preview, the preview registered
+    first with the controller and following the zoom port's lassos. */
+struct PreviewWindow
+{
+    explicit PreviewWindow (int width = 800, int height = 500) : window (width, height)
+    {
+        window.addAndMakeVisible (zoomport);
+        zoomport.setBounds (window.getLocalBounds());
+
+        auto* canvas = new CanvasContainer();
+        preview = new Preview (&controller);
+        canvas->addAndMakeVisible (preview); // the canvas owns its children
+        zoomport.setContent (canvas);        // and the zoom port its content
+
+        controller.addListener (preview);
+        zoomport.addMouseActionFollower (preview);
+        window.addKeyListener (&zoomport);
+    }
+
+    ~PreviewWindow() { window.removeKeyListener (&zoomport); }
+
+    ChaseController controller;
+    HarnessWindow window;
+    ZoomportComponent zoomport;
+    Preview* preview = nullptr;
+};
+
+class PreviewGui : public ::testing::Test, protected PreviewWindow
+{
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display";
+
+        putTestStage (controller);
+        preview->updateStage();
+        ASSERT_TRUE (window.open());
+        ASSERT_NEAR (zoomport.getScale(), 1.0f, 1e-4) << "400 x 300 plus the canvas margins fit at scale 1";
+        // Let the start's own write pass, so each test sees its edit arrive.
+        ASSERT_TRUE (pumpUntil ([this] { return ! controller.dataManager.isTimerRunning(); }, 3000));
+    }
+
+    /** The screen point over a composition point. */
+    juce::Point<int> at (int x, int y) const { return onScreen (*preview, { x, y }); }
+
+    StepSlices step() { return controller.getStep (controller.currentSequence, controller.currentStep); }
+
+    /** Presses at the first point, moves through the others, releases. */
+    void sweep (std::initializer_list<juce::Point<int>> path)
+    {
+        auto it = path.begin();
+        input::moveTo (*it);
+        input::press();
+
+        while (++it != path.end())
+            input::moveTo (*it);
+
+        input::release();
+    }
+};
+} // namespace
+
+TEST_F (PreviewGui, PressMoveAndReleaseOnASliceWritesTheStepToDisk)
+{
+    sweep ({ at (40, 40), at (45, 42) });
+    EXPECT_EQ (step(), (StepSlices { A }));
+    EXPECT_TRUE (buttonFor (*preview, A)->getToggleState());
+    EXPECT_TRUE (diskHolds (controller, { A }));
+
+    // A press and release without movement flips nothing, yet writes the step.
+    input::click (at (150, 40));
+    EXPECT_EQ (step(), (StepSlices { A }));
+    EXPECT_TRUE (controller.dataManager.isTimerRunning());
+    EXPECT_TRUE (diskHolds (controller, { A }));
+}
+
+TEST_F (PreviewGui, SweepOverAnotherSliceAndBackLeavesTheFirstAsItWas)
+{
+    // Along y = 40 (above C): A, the gap, B, the gap, A again.
+    sweep ({ at (40, 40), at (50, 40), at (110, 40), at (150, 40), at (110, 40), at (60, 40) });
+    saveWindowShot (window, "preview-after-sweep");
+
+    EXPECT_FALSE (buttonFor (*preview, A)->getToggleState());
+    EXPECT_TRUE (buttonFor (*preview, B)->getToggleState());
+    EXPECT_EQ (step(), (StepSlices { B }));
+    EXPECT_TRUE (diskHolds (controller, { B }));
+}
+
+TEST_F (PreviewGui, ReleasingOutsideTheWindowCompletesTheEdit)
+{
+    const auto outside = window.getScreenBounds().getBottomRight() + juce::Point<int> (60, 20);
+    sweep ({ at (40, 40), at (45, 40), at (150, 40), outside });
+
+    EXPECT_EQ (step(), (StepSlices { A, B }));
+    EXPECT_TRUE (diskHolds (controller, { A, B }));
+}
+
+TEST_F (PreviewGui, WhereSlicesOverlapTheEarlierTakesThePressAndTheSweep)
+{
+    // Pressed in A's and C's overlap: A flips, C does not.
+    sweep ({ at (80, 80), at (85, 85) });
+    EXPECT_EQ (step(), (StepSlices { A }));
+
+    // From B into the overlap: A flips back, C is still untouched; below A
+    // only C is left to flip.
+    sweep ({ at (150, 40), at (155, 45), at (80, 80), at (80, 120) });
+    EXPECT_EQ (step(), (StepSlices { B, C }));
+    EXPECT_TRUE (diskHolds (controller, { B, C }));
+}
+
+TEST_F (PreviewGui, LassoInTheZoomPortEditsTheStepAndAltShowsGhosts)
+{
+    controller.setCurrentStep ({ B });
+
+    // From the gap above A and B down to the left: over A and C.
+    input::keyDown ("shift");
+    sweep ({ at (110, 5), at (70, 60), at (30, 110) });
+    input::keyUp ("shift");
+    EXPECT_EQ (step(), (StepSlices { B, A, C }));
+    EXPECT_TRUE (diskHolds (controller, { B, A, C }));
+
+    // Alt over the ghost, starting right of it: it is shown, the step stays.
+    input::keyDown ("alt");
+    sweep ({ at (330, 10), at (300, 40), at (260, 50) });
+    input::keyUp ("alt");
+    EXPECT_FALSE (buttonFor (*preview, G)->ghost);
+    EXPECT_EQ (step(), (StepSlices { B, A, C }));
+
+    // Now it takes a press like any slice.
+    sweep ({ at (250, 40), at (252, 42) });
+    EXPECT_EQ (step(), (StepSlices { A, B, C, G }));
+}
+
+//==============================================================================
+TEST (PreviewRealSetupGui, TwoFacesPresetImportedIntoTheWindow)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    const juce::File realworld (KINTRA_REALWORLD_DIR);
+    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
+    hostSettingsFile (7).getParentDirectory().createDirectory();
+    ASSERT_TRUE (realworld.getChildFile ("arena7_2faces_polygons_contours.xml").copyFileTo (presetFile (7, "2 Faces")));
+    ASSERT_TRUE (realworld.getChildFile ("arena7_prefs_preset_pointer_no_screens.xml").copyFileTo (hostSettingsFile (7)));
+
+    PreviewWindow w (960, 600);
+    ASSERT_TRUE (w.window.open());
+    w.controller.loadSettings(); // after registration, as the window does
+
+    auto* preview = w.preview;
+    ASSERT_EQ (preview->sliceButtons.size(), 38);
+    EXPECT_EQ (preview->getBounds(), juce::Rectangle<int> (0, 0, 1920, 1080));
+    const auto away = w.window.getScreenBounds().getBottomRight() + juce::Point<int> (20, 20);
+    input::moveTo (away);
+    saveWindowShot (w.window, "preview-2-faces-imported", 400);
+    // The final screen's first slice covers the whole canvas and, being
+    // earliest, lies on top of the face. Hidden as the stage browser would
+    // hide them, the full-canvas slices leave dashed outlines at the edge.
+    for (auto* b : preview->sliceButtons)
+        if (b->isVisible() && ! b->ghost && b->getPathBounds().getWidth() >= 1900.0f)
+            w.controller.sliceToggled (b->slice.uniqueId, false, false);
+
+    juce::StringArray shown;
+    for (auto* b : preview->sliceButtons)
+        if (b->isVisible() && ! b->ghost)
+            shown.add (b->getName());
+
+    EXPECT_EQ (shown.joinIntoString (","), "Right Eye,Left Eye,Head Front,Head Back")
+        << "the final screen's face; its eyes, first in the document, lie on top";
+
+    // A sweep from one eye straight to the other (one pointer movement, so
+    // the head between them is never entered): both eyes go on.
+    const auto named = [&] (const juce::String& name) -> SliceButton*
+    {
+        for (auto* b : preview->sliceButtons)
+            if (b->getName() == name && b->isVisible() && ! b->ghost)
+                return b;
+        return nullptr;
+    };
+    auto* leftEye = named ("Left Eye");
+    auto* rightEye = named ("Right Eye");
+    ASSERT_TRUE (leftEye != nullptr && rightEye != nullptr);
+    const auto centreOf = [&] (SliceButton* b) { return onScreen (*preview, b->getPathBounds().getCentre().roundToInt()); };
+
+    input::moveTo (centreOf (leftEye));
+    input::press();
+    input::moveTo (centreOf (leftEye) + juce::Point<int> (1, 0));
+    input::moveTo (centreOf (rightEye));
+    input::release();
+
+    const StepSlices expected { rightEye->slice.uniqueId, leftEye->slice.uniqueId };
+    EXPECT_EQ (w.controller.getStep (0, 0), expected);
+    EXPECT_TRUE (diskHolds (w.controller, expected));
+
+    input::moveTo (away);
+    const auto shot = saveWindowShot (w.window, "preview-2-faces", 400);
+    EXPECT_TRUE (shot.existsAsFile());
+}
