@@ -42,6 +42,9 @@ void AchievementComponent::placeIn (juce::Component& window)
 
     auto trophy = std::make_unique<SvgButton> (BinaryData::trophy_svg, BinaryData::trophy_svgSize);
     trophy->normalColour = trophy->overColour = trophy->downColour = trophy->disabledColour = Colors::Secondary::base;
+    // The trophy is only a picture: a click on it dismisses the pop-up like a
+    // click anywhere else on it, rather than pressing a button that does nothing.
+    trophy->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*trophy);
     icon = std::move (trophy);
 

@@ -182,10 +182,13 @@ void Sequencer::numberEntered (const juce::String& text)
 
     const auto number = typedNumber (text);
 
-    if (number < 1 || number > 513)
-        numberField.setText (juce::String (controller->currentSequence + 1));
-    else
+    if (number >= 1 && number <= 513)
         controller->skipToSequence (static_cast<int> (number) - 1);
+
+    // A refused number, and one that names the sequence already shown on its
+    // first step (no refresh follows then, e.g. "3abc" on sequence 3), leave
+    // the typed text: show the number itself.
+    numberField.setText (juce::String (controller->currentSequence + 1));
 }
 
 void Sequencer::stepCountEntered (const juce::String& text)
@@ -296,13 +299,7 @@ void Sequencer::resized()
     const auto rowWidth = left - jmin (left, 10);
     stepViewport.setBounds (x3, 10, rowWidth, h);
 
-    if (auto* parent = getParentComponent())
-    {
-        if (copyGuide->getParentComponent() == nullptr)
-            parent->addChildComponent (*copyGuide);
-
-        copyGuide->setBounds (getX() + x3, getY() - 50, rowWidth, 100);
-    }
+    placeCopyGuide();
 
     const auto steps = controller != nullptr ? controller->getLastStepIndex() + 1 : 0;
     const auto side = steps > 0 ? jmax (40, jmin (rowWidth / steps, h)) : 40;
@@ -312,4 +309,26 @@ void Sequencer::resized()
     // The scroll bar may just have come or gone.
     if (stepper->getHeight() != stepViewport.getMaximumVisibleHeight())
         stepper->setBounds (x3, 10, steps * side, stepViewport.getMaximumVisibleHeight());
+}
+
+void Sequencer::moved()
+{
+    // The main content moves the bar without resizing it when only the
+    // window's height changes; the guide on the parent has to come along.
+    placeCopyGuide();
+}
+
+void Sequencer::placeCopyGuide()
+{
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr)
+        return;
+
+    if (copyGuide->getParentComponent() == nullptr)
+        parent->addChildComponent (*copyGuide);
+
+    // Over the step row, reaching 50 px above the bar.
+    const auto row = stepViewport.getBounds();
+    copyGuide->setBounds (getX() + row.getX(), getY() - 50, row.getWidth(), 100);
 }

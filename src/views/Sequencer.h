@@ -33,6 +33,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
 
     void updateStep() override;
 
@@ -50,6 +51,7 @@ private:
     void timerCallback() override;
 
     std::unique_ptr<SvgButton> makeButton (const char* svgData, int numBytes);
+    void placeCopyGuide();
     void nameEntered (const juce::String& text);
     void numberEntered (const juce::String& text);
     void stepCountEntered (const juce::String& text);

@@ -94,7 +94,14 @@ void Stepper::copyPressed (int index)
 
 void Stepper::copyDragged (const juce::MouseEvent& e)
 {
-    if (! getLocalBounds().contains (e.getEventRelativeTo (this).getPosition()))
+    // Only the part of the row that the viewport shows counts: a step
+    // scrolled out of sight must not take a copy the user cannot see.
+    auto visibleRow = getLocalBounds();
+
+    if (auto* shownArea = getParentComponent())
+        visibleRow = visibleRow.getIntersection (getLocalArea (shownArea, shownArea->getLocalBounds()));
+
+    if (! visibleRow.contains (e.getEventRelativeTo (this).getPosition()))
     {
         if (onCopyEnd)
             onCopyEnd();

@@ -162,9 +162,10 @@ TEST_F (AchievementUnlockGui, ThePopupSlidesInStacksAndLeavesByItselfOrWhenClick
     EXPECT_EQ (window->getChildren().getLast(), popups[1]);
     saveScreenshot ("AchievementPopup");
 
-    // A real click on the top one removes it at once; the unlock stays.
+    // A real click on the top one, even on its trophy, removes it at once; the unlock stays.
     const auto fileBefore = achievementsFile().loadFileAsString();
-    const auto centre = popups[1]->getScreenBounds().getCentre();
+    ASSERT_NE (popups[1]->icon, nullptr);
+    const auto centre = popups[1]->icon->getScreenBounds().getCentre();
     runCommand ({ "xdotool", "mousemove", juce::String (centre.x), juce::String (centre.y) });
     runCommand ({ "xdotool", "mousedown", "1" });
     pumpFor (50);

@@ -189,6 +189,23 @@ TEST_F (SequencerGui, BackOnThePressedStepOrOutOfTheRowCopiesNothing)
         EXPECT_TRUE (onDisk (i).isEmpty()) << i;
 
     EXPECT_EQ (onDisk (2), source);
+
+    // Past the end of what the viewport shows of a longer row (scrolled to
+    // the cursor's step 9): the steps there are out of sight, so the pointer
+    // has left the row.
+    controller().setLastStep (31);
+    controller().setStep (0, 9, source);
+    const auto hidden = (bar().stepViewport.getViewPositionX() + bar().stepViewport.getWidth() + 40) / 40;
+    ASSERT_LT (hidden, 32);
+    input::moveTo (stepCentre (9));
+    input::press();
+    input::moveTo (stepCentre (12));
+    ASSERT_EQ (bar().stepper->targetStep, 12);
+    input::moveTo (stepCentre (hidden));
+    EXPECT_FALSE (bar().copyGuide->isVisible());
+    EXPECT_EQ (bar().stepper->targetStep, -1);
+    input::release();
+    EXPECT_TRUE (controller().getStep (0, hidden).isEmpty()) << hidden;
 }
 
 TEST_F (SequencerGui, ADistanceOfOneWritesEveryStepAndCountsLevel)
@@ -243,6 +260,11 @@ TEST_F (SequencerGui, FieldsTakeTypedNumbersAndNamesWithReturn)
     EXPECT_EQ (bar().numberField.editor.getText(), "17");
     EXPECT_EQ (bar().nameField.editor.getText(), "Sequence 17");
     EXPECT_TRUE (counted (controller(), Achievements::More));
+
+    // The sequence already shown, on its first step: nothing to move, the number is shown clean.
+    typeInto (bar().numberField, "17abc");
+    EXPECT_EQ (controller().currentSequence, 16);
+    EXPECT_EQ (bar().numberField.editor.getText(), "17");
 
     typeInto (bar().nameField, "blinkyblink");
     EXPECT_FALSE (counted (controller(), Achievements::BlinkyBlink));

@@ -40,6 +40,11 @@ TEST_F (SequencerLayout, ABarOfThousandByHundredPlacesItsParts)
     EXPECT_EQ (bar.copyGuide->getBounds(), juce::Rectangle<int> (230, 250, 780, 100));
     EXPECT_FALSE (bar.copyGuide->isVisible());
 
+    // A window that only changes its height moves the bar without resizing it.
+    bar.setTopLeftPosition (30, 200);
+    EXPECT_EQ (bar.copyGuide->getBounds(), juce::Rectangle<int> (230, 150, 780, 100));
+    bar.setTopLeftPosition (30, 300);
+
     // 16 steps: side 48, numbered from 1, touching, centred in the row.
     ASSERT_EQ (bar.stepper->buttons.size(), 16);
     EXPECT_EQ (bar.stepper->buttonSize, 48);
