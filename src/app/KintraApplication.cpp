@@ -26,6 +26,9 @@ bool KintraApplication::moreThanOneInstanceAllowed()
 
 void KintraApplication::initialise (const juce::String&)
 {
+    // Before the window: a close request must be heard even while the start
+    // or a takeover keeps the message thread busy.
+    xEventQueueWaker = std::make_unique<XEventQueueWaker>();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "toolkit/XEventQueueWaker.h"
+
 /** The application object: one window, one instance. */
 class KintraApplication : public juce::JUCEApplication
 {
@@ -37,5 +39,6 @@ public:
     };
 
 private:
+    std::unique_ptr<XEventQueueWaker> xEventQueueWaker;
     std::unique_ptr<MainWindow> mainWindow;
 };
