@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/TerminationSignals.h"
+#include "app/UserInstanceLock.h"
+
 /** The application object: one window, one instance. */
 class KintraApplication : public juce::JUCEApplication
 {
@@ -32,4 +35,9 @@ public:
 
 private:
     std::unique_ptr<MainWindow> mainWindow;
+
+    // Taken before the window is built, released after it is gone (and the
+    // document written): one instance per user, not per machine.
+    std::unique_ptr<UserInstanceLock> instanceLock;
+    std::unique_ptr<TerminationSignals> terminationSignals;
 };
