@@ -599,9 +599,18 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& text)
     if (! scan.documentIsSafe())
         return {};
 
-    const auto parserText = scan.takeParserText();
-    auto root = juce::XmlDocument (juce::String::fromUTF8 (parserText.data(), static_cast<int> (parserText.size())))
-                    .getDocumentElement();
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (scan.decodedValues.empty())
+    {
+        root = juce::XmlDocument (text).getDocumentElement();
+    }
+    else
+    {
+        const auto parserText = scan.takeParserText();
+        root = juce::XmlDocument (juce::String::fromUTF8 (parserText.data(), static_cast<int> (parserText.size())))
+                   .getDocumentElement();
+    }
 
     if (root == nullptr || ! restoreDecodedValues (*root, scan))
         return {};
