@@ -21,20 +21,43 @@ const juce::String KintraApplication::getApplicationVersion()
 
 bool KintraApplication::moreThanOneInstanceAllowed()
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // The framework's lock here is one for the whole machine: the user
+    // instance lock taken in initialise keeps one instance per user instead.
+    return true;
+   #else
     return false;
+   #endif
 }
 
 void KintraApplication::initialise (const juce::String&)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    instanceLock = std::make_unique<UserInstanceLock>();
+
+    if (instanceLock->anotherInstanceRuns())
+    {
+        quit();
+        return;
+    }
+
+    terminationSignals = std::make_unique<TerminationSignals> ([this] { systemRequestedQuit(); });
+   #endif
+
     // Before the window: a close request must be heard even while the start
     // or a takeover keeps the message thread busy.
     xEventQueueWaker = std::make_unique<XEventQueueWaker>();
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void KintraApplication::shutdown()
 {
+    // Deleting the content deletes the document store, which writes what is
+    // still unsaved.
     mainWindow.reset();
+    terminationSignals.reset();
+    instanceLock.reset();
 }
 
 void KintraApplication::anotherInstanceStarted (const juce::String&)
@@ -48,13 +71,16 @@ void KintraApplication::systemRequestedQuit()
 
 //==============================================================================
 KintraApplication::MainWindow::MainWindow (const juce::String& name)
-    : DocumentWindow (name, juce::Colours::black, DocumentWindow::allButtons, true)
+    : DocumentWindow (name, juce::Colours::black, DocumentWindow::allButtons, false)
 {
     setUsingNativeTitleBar (true);
 
-    // The content is built while the window is still invisible: it may ask the
-    // user (host chooser, notices) before any window of ours shows.
+    // The content is built before the window reaches the desktop: it may ask
+    // the user (host chooser, notices) and take long to import, and a window
+    // already on the desktop showed meanwhile as a small black stray at the
+    // screen's corner beside the chooser.
     setContentOwned (new MainContentComponent(), true);
+    addToDesktop();
 
     setBackgroundColour (Colors::Greyscale::darker);
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/TerminationSignals.h"
+#include "app/UserInstanceLock.h"
 #include "toolkit/XEventQueueWaker.h"
 
 /** The application object: one window, one instance. */
@@ -41,4 +43,9 @@ public:
 private:
     std::unique_ptr<XEventQueueWaker> xEventQueueWaker;
     std::unique_ptr<MainWindow> mainWindow;
+
+    // Taken before the window is built, released after it is gone (and the
+    // document written): one instance per user, not per machine.
+    std::unique_ptr<UserInstanceLock> instanceLock;
+    std::unique_ptr<TerminationSignals> terminationSignals;
 };

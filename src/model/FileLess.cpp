@@ -1,9 +1,11 @@
 #include "model/FileLess.h"
 
-#include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
+#include "toolkit/DialogManager.h"
+#include "toolkit/ExternalXml.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -77,7 +79,7 @@ FileLess::FileLess()
 
 FileLess::~FileLess()
 {
-    stopTimer();
+    flushPendingWrite();
 }
 
 //==============================================================================
@@ -192,7 +194,10 @@ bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
 
 void FileLess::writeLastUsedFileName()
 {
-    writePreferences();
+    if (writePreferences())
+        failureReported = false;
+    else
+        reportWriteFailure ({ getPrefFile() });
 }
 
 bool FileLess::writePreferences()
@@ -217,12 +222,48 @@ bool FileLess::writePreferences()
 
 bool FileLess::writeDocumentAndPreferences()
 {
-    bool written = true;
+    // Made again when it could not be made before or went missing since.
+    getAppFolder();
+
+    juce::Array<juce::File> failed;
 
     if (auto xml = documentTree.createXml())
-        written = writeXml (*xml, documentFile);
+        if (! writeXml (*xml, documentFile))
+            failed.add (documentFile);
 
-    return writePreferences() && written;
+    if (! writePreferences())
+        failed.add (getPrefFile());
+
+    if (failed.isEmpty())
+    {
+        failureReported = false;
+        return true;
+    }
+
+    reportWriteFailure (failed);
+    return false;
+}
+
+void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
+{
+    if (std::exchange (failureReported, true))
+        return;
+
+    juce::StringArray paths;
+
+    for (const auto& file : files)
+        paths.add (file.getFullPathName());
+
+    const auto message = "I couldn't save to\n" + paths.joinIntoString ("\n")
+                       + "\n\nYour chase stays open, and I will try again at your next change. "
+                         "Is the folder read-only, or the disk full?";
+
+    // Not from inside the write: it runs in the store's constructor and in
+    // timer callbacks, and the store may be gone by the time this shows.
+    juce::MessageManager::callAsync ([message]
+    {
+        DialogManager::getInstance()->show ("Oh no! Save error...", message, { "Ok" });
+    });
 }
 
 void FileLess::timerCallback()

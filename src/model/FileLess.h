@@ -15,6 +15,9 @@ class FileLess : public juce::Timer
 {
 public:
     FileLess();
+
+    /** Writes a write that is still armed: an edit of the last second before
+        the application ends is not lost. */
     ~FileLess() override;
 
     /** The delayed write: document first, then the preferences. */
@@ -66,9 +69,18 @@ private:
 
     void clearDocumentAndUseNewFile();
 
-    /** Document then preferences; false when either write failed. */
+    /** Document then preferences; false when either write failed, which the
+        user is told about. The document stays in memory either way, and the
+        next change arms the write again. */
     bool writeDocumentAndPreferences();
     bool writePreferences();
+
+    /** A notice through the dialog manager naming the files that could not be
+        written, shown once the current message has been handled. One notice
+        per run of failures: none again until a write has succeeded, so that
+        a read-only folder does not bring a dialog at every change. */
+    void reportWriteFailure (const juce::Array<juce::File>& files);
+    bool failureReported = false;
     static void moveAsideIfNotEmpty (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)

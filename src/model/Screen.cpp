@@ -1,5 +1,10 @@
 #include "model/Screen.h"
 
+#include "toolkit/ExternalXml.h"
+
+#include <cmath>
+#include <limits>
+
 namespace
 {
 const juce::Identifier screenType { "screen" };
@@ -23,13 +28,25 @@ juce::ValueTree pointsToTree (const juce::Identifier& type, const juce::Array<ju
     return tree;
 }
 
+/** A coordinate or angle as float. Read from a document it is text: the
+    framework's own reading of an exponent of many digits overflows, and a
+    value beyond the range of float cannot be converted, so text goes through
+    the guarded reader (0 for what does not fit). */
+float readFloat (const juce::var& value)
+{
+    if (value.isString())
+        return ExternalXml::readFloat (value.toString()).value_or (0.0f);
+
+    const auto number = static_cast<double> (value);
+    return std::isfinite (number) && std::abs (number) <= std::numeric_limits<float>::max() ? static_cast<float> (number) : 0.0f;
+}
+
 juce::Array<juce::Point<float>> pointsFromTree (const juce::ValueTree& tree)
 {
     juce::Array<juce::Point<float>> points;
 
     for (const auto& point : tree)
-        points.add ({ static_cast<float> (static_cast<double> (point.getProperty ("x", 0.0))),
-                      static_cast<float> (static_cast<double> (point.getProperty ("y", 0.0))) });
+        points.add ({ readFloat (point.getProperty ("x", 0.0)), readFloat (point.getProperty ("y", 0.0)) });
 
     return points;
 }
@@ -76,7 +93,7 @@ Screen Screen::fromValueTree (juce::ValueTree tree)
 
         if (auto inputRect = child.getChildWithName (inputRectType); inputRect.isValid())
         {
-            slice.inputOrientation = static_cast<float> (static_cast<double> (inputRect.getProperty ("orientation", 0.0)));
+            slice.inputOrientation = readFloat (inputRect.getProperty ("orientation", 0.0));
             slice.inputRect = pointsFromTree (inputRect);
         }
 

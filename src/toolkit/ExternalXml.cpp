@@ -119,6 +119,77 @@ std::optional<juce::String> decodeValue (const char* begin, const char* end)
 }
 
 //==============================================================================
+/** Whether every byte sequence is well-formed UTF-8 without overlong forms:
+    then the framework's decoder reads it as the byte-wise scan does. */
+bool isWellFormedUtf8 (const char* text) noexcept
+{
+    for (auto* p = reinterpret_cast<const unsigned char*> (text); *p != 0;)
+    {
+        const auto lead = *p;
+
+        if (lead < 0x80)
+        {
+            ++p;
+            continue;
+        }
+
+        int extra = 0;
+        unsigned char lowestSecond = 0x80;
+
+        if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; lowestSecond = lead == 0xe0 ? 0xa0 : 0x80; }
+        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; lowestSecond = lead == 0xf0 ? 0x90 : 0x80; }
+        else                                    return false;
+
+        for (int i = 1; i <= extra; ++i)
+            if ((p[i] & 0xc0) != 0x80 || (i == 1 && p[i] < lowestSecond))
+                return false;
+
+        p += extra + 1;
+    }
+
+    return true;
+}
+
+/** The text as the framework's parser reads it. Its UTF-8 decoder reads a
+    stray or overlong sequence as another character (0xC0 0xBC, or a lone
+    0xBC, as '<') and steps over the bytes after a lead byte whatever they
+    are (a quote, a '<'), so a byte-wise scan of such text would see other
+    markup than the parser. Decoded here the framework's way and written
+    again as plain UTF-8, the two agree; a decoded zero ends the text, as it
+    ends the parser's reading. Well-formed text comes back as it is. */
+juce::String asTheParserReadsIt (const juce::String& text)
+{
+    const auto* raw = text.toRawUTF8();
+
+    if (isWellFormedUtf8 (raw))
+        return text;
+
+    juce::MemoryOutputStream out;
+
+    for (auto* p = raw; *p != 0;)
+    {
+        const auto character = *juce::CharPointer_UTF8 (p);
+
+        if (character == 0)
+            break;
+
+        out.appendUTF8Char (character);
+
+        // Steps as the framework's decoder steps, but never past the end.
+        int step = 1;
+        if (static_cast<unsigned char> (*p) >= 0x80)
+            for (unsigned char bit = 0x40; (static_cast<unsigned char> (*p) & bit) != 0 && bit > 0x8; bit >>= 1)
+                ++step;
+
+        for (int i = 0; i < step && *p != 0; ++i)
+            ++p;
+    }
+
+    return out.toUTF8();
+}
+
+//==============================================================================
 // The framework's XML parser recurses once per nesting level, expands DTD
 // entities recursively (and from other files), copies an attribute value at
 // every character reference in it and pools every distinct tag and attribute
@@ -592,16 +663,26 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parseOwn (const juce::String& tex
     return root;
 }
 
-std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& textAsGiven)
 {
+    const auto text = asTheParserReadsIt (textAsGiven);
     SafetyScan scan (text.toRawUTF8());
 
     if (! scan.documentIsSafe())
         return {};
 
-    const auto parserText = scan.takeParserText();
-    auto root = juce::XmlDocument (juce::String::fromUTF8 (parserText.data(), static_cast<int> (parserText.size())))
-                    .getDocumentElement();
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (scan.decodedValues.empty())
+    {
+        root = juce::XmlDocument (text).getDocumentElement();
+    }
+    else
+    {
+        const auto parserText = scan.takeParserText();
+        root = juce::XmlDocument (juce::String::fromUTF8 (parserText.data(), static_cast<int> (parserText.size())))
+                   .getDocumentElement();
+    }
 
     if (root == nullptr || ! restoreDecodedValues (*root, scan))
         return {};
@@ -611,7 +692,7 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& text)
 
 bool ExternalXml::isSafeToParse (const juce::String& text)
 {
-    return SafetyScan (text.toRawUTF8()).documentIsSafe();
+    return SafetyScan (asTheParserReadsIt (text).toRawUTF8()).documentIsSafe();
 }
 
 //==============================================================================

@@ -87,10 +87,10 @@ public:
     /** The same readings of a piece of text (an element's content); nothing
         when the number does not fit its type or is not finite. */
     static std::optional<juce::int64> readInt64 (const juce::String& text);
+    static std::optional<float> readFloat (const juce::String& text);
 
     /** An int read the same way, a number beyond the range of int clamped to
         its nearest end (a hand-edited count of twenty digits must neither
         wrap round nor be undefined). */
     static int readIntClamped (const juce::String& text) noexcept;
-    static std::optional<float> readFloat (const juce::String& text);
 };

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 #include "app/KintraApplication.h"
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kintra::test;
@@ -42,7 +45,8 @@ TEST (AppLaunchGui, NameVersionAndInstancePolicy)
     KintraApplication app;
     EXPECT_EQ (app.getApplicationName(), "Kintra");
     EXPECT_EQ (app.getApplicationVersion(), "3.2.0");
-    EXPECT_FALSE (app.moreThanOneInstanceAllowed());
+    // The framework's lock is machine-wide here: the app keeps one per user itself.
+    EXPECT_TRUE (app.moreThanOneInstanceAllowed());
 }
 
 TEST (AppLaunchGui, StartsWritesOneInstanceAndQuitsOnClose)
@@ -86,6 +90,152 @@ TEST (AppLaunchGui, StartsWritesOneInstanceAndQuitsOnClose)
     EXPECT_EQ (app.getExitCode(), 0u);
 }
 
+namespace
+{
+/** The app as a child process whose id we know, so that it can be sent
+    signals; killed if a failed test leaves it running. */
+class AppProcess
+{
+public:
+    AppProcess()
+    {
+        const char* argv[] { KINTRA_APP_PATH, nullptr };
+        if (::posix_spawn (&pid, KINTRA_APP_PATH, nullptr, nullptr, const_cast<char**> (argv), environ) != 0)
+            pid = -1;
+    }
+
+    ~AppProcess()
+    {
+        if (pid > 0 && ! ended)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+    void signal (int number) { ::kill (pid, number); }
+
+    /** Whether it ended, with exit code 0, within the time. */
+    bool endsWithin (int timeoutMs)
+    {
+        waitFor ([this] { return ::waitpid (pid, &status, WNOHANG) == pid; }, timeoutMs);
+        ended = ::kill (pid, 0) != 0;
+        return ended && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    }
+
+    /** Starts the app in the current HOME and waits for its main window. */
+    juce::String findWindow()
+    {
+        juce::StringArray windows;
+        waitFor ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty(); }, 20000);
+        return windows[0];
+    }
+
+private:
+    pid_t pid = -1;
+    int status = -1;
+    bool ended = false;
+};
+} // namespace
+
+TEST (AppLaunchGui, AnEndRequestedWhileTheWriteIsArmedStillWritesTheDocument)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    prepareDisplay();
+
+    // At start the controller sets the first step, which arms the write of the
+    // new document for a second later: ending the app within that second used
+    // to leave the file empty.
+    for (const juce::String how : { "close request", "SIGTERM" })
+    {
+        bool armedWhenEnded = false;
+
+        for (int attempt = 0; attempt < 3 && ! armedWhenEnded; ++attempt)
+        {
+            TemporaryHome fresh;
+            AppProcess app;
+            const auto window = app.findWindow();
+            ASSERT_TRUE (window.isNotEmpty()) << how;
+
+            // A loaded machine may have found the window too late to tell.
+            armedWhenEnded = newDocFile().existsAsFile() && newDocFile().getSize() == 0;
+
+            if (how == "SIGTERM")
+                app.signal (SIGTERM);
+            else
+                ASSERT_TRUE (sendCloseRequest (window));
+
+            ASSERT_TRUE (app.endsWithin (10000)) << how << ": the app did not end in order";
+            EXPECT_TRUE (newDocFile().loadFileAsString().contains ("<Kintra version=\"3.2.0\"")) << how;
+            EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << how;
+            EXPECT_TRUE (appFolder().findChildFiles (juce::File::findFiles, true, "*_temp*").isEmpty()) << how;
+        }
+
+        EXPECT_TRUE (armedWhenEnded) << how << ": never ended while the write was still armed";
+    }
+}
+
+TEST (AppLaunchGui, OneInstancePerHomeFolderNotPerMachine)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    prepareDisplay();
+    AppProcess first;
+    ASSERT_TRUE (first.findWindow().isNotEmpty());
+
+    TemporaryHome otherUser;
+    AppProcess second;
+    ASSERT_TRUE (waitFor ([] { return findWindows ("^Kintra$").size() == 2; }, 20000))
+        << "a second home folder could not start its own instance";
+    EXPECT_TRUE (newDocFile().existsAsFile()) << "the second instance works in its own home";
+
+    // Within one home folder, one instance.
+    AppProcess again;
+    EXPECT_TRUE (again.endsWithin (10000)) << "a second start in the same home did not hand over";
+    juce::Thread::sleep (500);
+    EXPECT_EQ (findWindows ("^Kintra$").size(), 2);
+
+    second.signal (SIGTERM);
+    first.signal (SIGTERM);
+    EXPECT_TRUE (second.endsWithin (10000));
+    EXPECT_TRUE (first.endsWithin (10000));
+}
+
+TEST (AppLaunchGui, OnlyTheHostChooserShowsBeforeTheMainWindow)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    prepareDisplay();
+    // Two hosts installed: the chooser asks which one to import from.
+    documents().getChildFile ("Resolume Arena").createDirectory();
+    documents().getChildFile ("Resolume Arena 6").createDirectory();
+
+    AppProcess app;
+    ASSERT_TRUE (app.started());
+
+    // The chooser is a window without a title; it waits for an answer.
+    const auto visibleWindows = [] { return findWindows (".*"); };
+    const auto before = visibleWindows().size();
+    ASSERT_TRUE (waitFor ([&] { return visibleWindows().size() > before; }, 20000)) << "no chooser showed";
+    juce::Thread::sleep (1000);
+    saveScreenshot ("app-start-chooser-alone");
+
+    juce::StringArray shown;
+    for (const auto& id : visibleWindows())
+        shown.add (runCommand ({ "xdotool", "getwindowname", id }).trim());
+
+    EXPECT_FALSE (shown.contains ("Kintra")) << "a window of ours showed beside the chooser";
+    EXPECT_TRUE (findWindows ("^Kintra$").isEmpty());
+
+    app.signal (SIGTERM);
+    EXPECT_TRUE (app.endsWithin (10000)) << "the chooser kept the app from ending";
+}
+
 TEST (AppLaunchGui, CloseRequestWhileALargeSetupIsTakenOverEndsTheApp)
 {
     if (! hasDisplay())
@@ -102,7 +252,7 @@ TEST (AppLaunchGui, CloseRequestWhileALargeSetupIsTakenOverEndsTheApp)
     juce::StringArray windows;
     ASSERT_TRUE (waitFor ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty() || ! app.isRunning(); }, 60000))
         << "no window titled Kintra appeared";
-    ASSERT_TRUE (app.isRunning()) << "Kintra handed over to another instance: one holds the machine-wide lock";
+    ASSERT_TRUE (app.isRunning()) << "Kintra handed over to another instance in this home";
     ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("uniqueId=\"1670085959999\""); }, 20000))
         << "the setup was not imported";
 

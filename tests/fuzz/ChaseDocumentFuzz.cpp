@@ -50,10 +50,11 @@ void readAsDocument (DataManager& manager, const juce::XmlElement& root)
     manager.documentTree = juce::ValueTree::fromXml (root);
     manager.documentTree.setProperty ("version", KintraVersion::current, nullptr);
 
-    volatile juce::int64 sink = 0;
+    // Unsigned, so that the sums wrap instead of overflowing.
+    volatile juce::uint64 sink = 0;
 
     for (const auto& child : manager.loadTree (DataIdentifiers::Screens))
-        sink = sink + Screen::fromValueTree (child).slices.size();
+        sink = sink + static_cast<juce::uint64> (Screen::fromValueTree (child).slices.size());
 
     for (int sequence = -1; sequence < 3; ++sequence)
     {
@@ -61,11 +62,11 @@ void readAsDocument (DataManager& manager, const juce::XmlElement& root)
 
         for (int step = -1; step < 3; ++step)
             for (const auto& slice : manager.getStepTree (tree, step))
-                sink = sink + static_cast<juce::int64> (slice.getProperty ("uniqueId", 0));
+                sink = sink + static_cast<juce::uint64> (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
     }
 
     if (auto xml = manager.documentTree.createXml())
-        sink = sink + xml->toString (juce::XmlElement::TextFormat()).length();
+        sink = sink + static_cast<juce::uint64> (xml->toString (juce::XmlElement::TextFormat()).length());
 
     (void) sink;
 }

@@ -169,9 +169,12 @@ TEST (BadSetupFiles, HugeFiles)
     ASSERT_EQ (::truncate (target().getFullPathName().toRawUTF8(), ExternalXml::maxFileSize + 1), 0);
     expectDefaults (target(), "over the size limit");
 
-    // Entities in one long value make the parser copy it again and again.
-    writeFile (target(), oneScreen + "<X v=\"" + repeated ("&lt;", 500000) + "\"/></screens></ScreenSetup>");
-    expectDefaults (target(), "a value of 500,000 entities");
+    // Entities in one long value would make the framework's parser copy it
+    // again and again: they are decoded in one pass instead.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    expectReadable (oneScreen + "<X v=\"" + repeated ("&lt;", 500000) + "\"/></screens></ScreenSetup>",
+                    "a value of 500,000 entities");
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
 
     // Every distinct name is pooled in a sorted array for the life of the process.
     juce::MemoryOutputStream names;

@@ -244,6 +244,7 @@ TEST (ControllerSave, CountsFourToTheFloorAtExactlyFourFourStepSequences)
 {
     for (const auto& [fourStepSequences, expected] : { std::pair { 3, false }, { 4, true }, { 5, false } })
     {
+        TemporaryHome home; // the controller before wrote its document when it went
         ChaseController c;
         for (int i = 0; i < fourStepSequences; ++i)
             c.createSequence (i, 0).getChildWithName (DataIdentifiers::Steps).setProperty (DataIdentifiers::Count, 3, nullptr);
@@ -257,6 +258,7 @@ TEST (ControllerSave, CountsFullHouseAtExactlySixteenSequenceNodes)
 {
     for (const auto& [nodes, expected] : { std::pair { 15, false }, { 16, true }, { 17, false } })
     {
+        TemporaryHome home; // the controller before wrote its document when it went
         ChaseController c;
         for (int i = 0; i < nodes; ++i)
             c.createSequence (i, 0).setProperty ("name", "kept", nullptr);

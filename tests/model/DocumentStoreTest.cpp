@@ -3,8 +3,11 @@
 #include "TestSupport.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
+#include "toolkit/DialogManager.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <iostream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -498,6 +501,8 @@ TEST (DocumentStore, BinaryValueClaimingMoreThanItCarriesIsSetAside)
 
 TEST (DocumentStore, FlushPendingWriteWritesAnArmedDocumentNowAndDisarms)
 {
+    juce::StringArray notices;
+    DialogManager::getInstance()->setTestResponder ([&] (auto&, auto& message, auto&) { notices.add (message); return 0; });
     DataManager store;
     ASSERT_TRUE (store.isTimerRunning());
     store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 12, nullptr);
@@ -517,4 +522,90 @@ TEST (DocumentStore, FlushPendingWriteWritesAnArmedDocumentNowAndDisarms)
     writeFile (newDocFile().getChildFile ("inside.txt"), "x");
     EXPECT_FALSE (store.flushPendingWrite());
     EXPECT_FALSE (store.isTimerRunning());
+    EXPECT_TRUE (pumpUntil ([&] { return notices.size() == 1; }, 2000));
+    DialogManager::getInstance()->setTestResponder (nullptr);
+}
+
+namespace
+{
+/** The folder made immutable: unlike a read-only mode, that holds for root too. */
+bool setImmutable (const juce::File& folder, bool immutable)
+{
+    return std::system (("chattr " + juce::String (immutable ? "+i" : "-i") + " '" + folder.getFullPathName()
+                         + "' 2>/dev/null").toRawUTF8()) == 0;
+}
+} // namespace
+
+TEST (DocumentStore, AFailedWriteIsReportedOnceAndTriedAgainAtTheNextChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> breakIt, mendIt;
+        std::function<juce::File()> named;
+    };
+
+    const std::vector<Case> cases {
+        { "read-only Documents folder",
+          [] { return documents().createDirectory() && setImmutable (documents(), true); },
+          [] { return setImmutable (documents(), false); },
+          [] { return prefFile(); } },
+        { "a file in place of the app folder",
+          [] { writeFile (appFolder(), "not a folder"); return appFolder().existsAsFile(); },
+          [] { return appFolder().deleteFile(); },
+          [] { return prefFile(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        juce::StringArray notices;
+        DialogManager::getInstance()->setTestResponder ([&] (auto& title, auto& message, auto& buttons)
+        {
+            notices.add (title + "|" + message + "|" + buttons.joinIntoString (","));
+            return 0;
+        });
+
+        if (! c.breakIt())
+        {
+            std::cout << "skipped: " << c.name << " (cannot be made here)\n";
+            continue;
+        }
+
+        {
+            DataManager store;
+            ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000)) << c.name << ": nothing said";
+            EXPECT_TRUE (notices[0].startsWith ("Oh no! Save error...|")) << notices[0];
+            EXPECT_TRUE (notices[0].contains (c.named().getFullPathName())) << c.name << ": " << notices[0];
+            EXPECT_TRUE (notices[0].endsWith ("|Ok"));
+
+            // The armed write of the new document fails too, and so does the
+            // next change: the user has been told, once.
+            store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 7, nullptr);
+            if (! store.isTimerRunning())
+                store.startTimer (1000);
+            pumpFor (2500);
+            EXPECT_EQ (notices.size(), 1) << c.name;
+            EXPECT_FALSE (newDocFile().existsAsFile() && newDocFile().getSize() > 0);
+            EXPECT_EQ (static_cast<int> (store.loadTree (DataIdentifiers::Sequences).getProperty ("last")), 7) << "kept in memory";
+
+            // Mended: the next change is written, document and preferences.
+            ASSERT_TRUE (c.mendIt()) << c.name;
+            store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 8, nullptr);
+            store.startTimer (1000);
+            ASSERT_TRUE (pumpUntil ([] { return newDocFile().loadFileAsString().contains ("last=\"8\""); }, 3000)) << c.name;
+            EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
+
+            // A later failure is a new one: told again.
+            newDocFile().deleteFile();
+            writeFile (newDocFile().getChildFile ("inside.txt"), "x");
+            store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 9, nullptr);
+            store.startTimer (1000);
+            ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 2; }, 3000)) << c.name;
+            EXPECT_TRUE (notices[1].contains (newDocFile().getFullPathName()));
+            newDocFile().deleteRecursively();
+        }
+
+        DialogManager::getInstance()->setTestResponder (nullptr);
+    }
 }

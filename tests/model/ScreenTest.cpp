@@ -152,3 +152,31 @@ TEST (Screen, ReadingIsLenient)
     EXPECT_FALSE (empty.enabled);
     EXPECT_TRUE (empty.slices.isEmpty());
 }
+
+TEST (Screen, NumbersBeyondAFloatReadAsZero)
+{
+    // Damaged documents: an exponent of many digits overflows the framework's
+    // own reader, and a value beyond float's range cannot be converted.
+    const struct { const char* text; float value; } cases[] = {
+        { "12.5", 12.5f }, { "-3e2", -300.0f }, { " 7", 7.0f }, { "x", 0.0f },
+        { "0E7777777776", 0.0f }, { "372E5076347588888", 0.0f }, { "1e39", 0.0f }, { "-1e39", 0.0f },
+        { "nan", 0.0f }, { "inf", 0.0f }, { "3.4e38", 3.4e38f },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ValueTree point ("point");
+        point.setProperty ("x", juce::String (c.text), nullptr);
+        juce::ValueTree rect ("inputRect");
+        rect.setProperty ("orientation", juce::String (c.text), nullptr);
+        rect.appendChild (point, nullptr);
+        juce::ValueTree slice ("slice");
+        slice.appendChild (rect, nullptr);
+        juce::ValueTree screen ("screen");
+        screen.appendChild (slice, nullptr);
+
+        const auto read = Screen::fromValueTree (screen).slices.getReference (0);
+        EXPECT_EQ (read.inputOrientation, c.value) << c.text;
+        EXPECT_EQ (read.inputRect.getFirst().x, c.value) << c.text;
+    }
+}

@@ -57,6 +57,7 @@ TEST_F (SliceQueries, ScreenAndSliceCountThresholds)
 
     for (const auto& c : cases)
     {
+        TemporaryHome home; // the controller before wrote its document when it went
         ChaseController fresh;
         juce::Array<Screen> screens;
         for (int i = 0; i < c.screens; ++i)

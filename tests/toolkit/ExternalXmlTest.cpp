@@ -4,6 +4,7 @@
 
 #include "toolkit/ExternalXml.h"
 
+#include <cstring>
 #include <limits>
 
 TEST (ExternalXml, SafetyCheckRefusesWhatTheParserMisreads)
@@ -36,10 +37,27 @@ TEST (ExternalXml, SafetyCheckRefusesWhatTheParserMisreads)
         { "<a></a", false },
         { "<a>", false },
         { "", false },
+        // Markup hidden in overlong forms, which the framework takes for
+        // UTF-8 and its decoder reads as '<'.
+        { "<a>\xc0\xbc?pi?>text</a>", false },
+        { "<a>\xe0\x80\xbc?pi?>text</a>", false },
+        // Not UTF-8 at all: read as Windows-1252, where these are letters.
+        { "<a>\xbc?pi?>text</a>", true },
+        { "<a b=\"\xc3\"><?pi?>text\"/></a>", false },
+        { "<a>\xc3\xa4 \xe2\x82\xac \xf0\x9f\x92\xa1</a>", true },
+        { "<a>caf\xe9 bar</a>", true },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (ExternalXml::isSafeToParse (juce::String::fromUTF8 (c.text)), c.safe) << c.text;
+    {
+        // As a file's bytes arrive: kept as they are, however malformed.
+        const auto text = juce::String::createStringFromData (c.text, static_cast<int> (std::strlen (c.text)));
+        EXPECT_EQ (ExternalXml::isSafeToParse (text), c.safe) << c.text;
+        if (c.safe)
+        {
+            EXPECT_NE (ExternalXml::parse (text), nullptr) << c.text;
+        }
+    }
 }
 
 TEST (ExternalXml, ClampedIntegersReadTheCWay)

@@ -1,0 +1,73 @@
+// Every input the fuzz targets ever found (tests/fuzz/regressions/TARGET),
+// replayed the way a user meets it: as the last used chase document, as the
+// host's output setup, as Maverick's show file. Each must be read in bounded
+// time without a crash, and leave no temporary file behind.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "host/AdvancedOutputReader.h"
+#include "host/MaverickShowReader.h"
+#include "model/DataIdentifiers.h"
+#include "model/DataManager.h"
+#include "model/Screen.h"
+
+using namespace kintra::test;
+
+namespace
+{
+juce::Array<juce::File> findings (const juce::String& target)
+{
+    return juce::File (KINTRA_SOURCE_DIR).getChildFile ("tests/fuzz/regressions").getChildFile (target)
+        .findChildFiles (juce::File::findFiles, false);
+}
+
+void expectQuick (double startMs, const juce::File& input)
+{
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - startMs, 5000.0) << input.getFileName();
+}
+} // namespace
+
+TEST (FuzzRegressions, ChaseDocumentsOpenOrAreSetAside)
+{
+    const auto inputs = findings ("chase_document");
+    ASSERT_FALSE (inputs.isEmpty());
+
+    for (const auto& input : inputs)
+    {
+        TemporaryHome home;
+        const auto doc = documents().getChildFile ("found.xml");
+        documents().createDirectory();
+        ASSERT_TRUE (input.copyFileTo (doc));
+        writeFile (documents().getChildFile ("Kintra/preferences/preferences.xml"),
+                   "<preferences><lastusedfile fullpathname=\"" + doc.getFullPathName() + "\"/></preferences>");
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        {
+            DataManager store;
+            for (const auto& screen : store.loadTree (DataIdentifiers::Screens))
+                (void) Screen::fromValueTree (screen);
+            store.flushPendingWrite();
+        }
+        expectQuick (start, input);
+        EXPECT_LT (documents().getChildFile ("Kintra/NewKintraDocument.xml").getSize(), 1024 * 1024) << input.getFileName();
+        EXPECT_TRUE (documents().findChildFiles (juce::File::findFiles, true, "*_temp*").isEmpty()) << input.getFileName();
+    }
+}
+
+TEST (FuzzRegressions, HostSetupsAndShowFilesAreReadInBoundedTime)
+{
+    for (const auto& input : findings ("setup_reader"))
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        (void) AdvancedOutputReader::getScreens (input);
+        (void) AdvancedOutputReader::getResolution (input);
+        expectQuick (start, input);
+    }
+
+    for (const auto& input : findings ("show_file"))
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        (void) MaverickShowReader::read (input).screen.toValueTree();
+        expectQuick (start, input);
+    }
+}
