@@ -14,17 +14,6 @@
 
 namespace kintra::test
 {
-/** Lays the host's "2 Faces" preset and the settings naming it where Arena 7
-    keeps them. */
-inline void installTwoFacesPreset()
-{
-    const juce::File realworld (KINTRA_REALWORLD_DIR);
-    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
-    hostSettingsFile (7).getParentDirectory().createDirectory();
-    realworld.getChildFile ("arena7_2faces_polygons_contours.xml").copyFileTo (presetFile (7, "2 Faces"));
-    realworld.getChildFile ("arena7_prefs_preset_pointer_no_screens.xml").copyFileTo (hostSettingsFile (7));
-}
-
 /** Puts the stand-in zenity first on PATH, so that the framework's native
     chooser runs it. Set the answer before each chooser opens. */
 struct StandInChooser

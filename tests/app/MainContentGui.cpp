@@ -19,6 +19,7 @@ protected:
         if (! hasDisplay())
             GTEST_SKIP() << "needs a display";
 
+        KINTRA_SKIP_WITHOUT_REALWORLD();
         installTwoFacesPreset();
         window = std::make_unique<KintraApplication::MainWindow> ("Kintra");
         content = dynamic_cast<MainContentComponent*> (window->getContentComponent());

@@ -15,6 +15,7 @@ class MainContentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        KINTRA_SKIP_WITHOUT_REALWORLD();
         installTwoFacesPreset();
         content = std::make_unique<MainContentComponent>();
         controller = content->chaseController.get();

@@ -94,6 +94,7 @@ protected:
         if (! hasDisplay())
             GTEST_SKIP() << "needs an X display";
 
+        KINTRA_SKIP_WITHOUT_REALWORLD();
         prepareDisplay();
         installTwoFacesPreset();
 

@@ -198,13 +198,9 @@ TEST_F (LoadSettingsFixture, DocumentWithScreensImportsNothingAndIsWrittenASecon
 TEST_F (LoadSettingsFixture, RealHostFolderWithPresetPointer)
 {
     KINTRA_SKIP_WITHOUT_REALWORLD();
-    const auto realworld = realworldFolder();
-    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
-    hostSettingsFile (7).getParentDirectory().createDirectory();
-    ASSERT_TRUE (realworld.getChildFile ("arena7_2faces_polygons_contours.xml")
-                     .copyFileTo (presetFile (7, "2 Faces")));
-    ASSERT_TRUE (realworld.getChildFile ("arena7_prefs_preset_pointer_no_screens.xml")
-                     .copyFileTo (hostSettingsFile (7)));
+    installTwoFacesPreset();
+    ASSERT_TRUE (presetFile (7, "2 Faces").existsAsFile());
+    ASSERT_TRUE (hostSettingsFile (7).existsAsFile());
 
     controller.loadSettings();
 

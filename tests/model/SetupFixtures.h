@@ -37,6 +37,16 @@ inline juce::File presetFile (int hostVersion, const juce::String& name)
     return hostFolder (hostVersion).getChildFile ("Presets/Advanced Output/" + name + ".xml");
 }
 
+/** Lays the host's real "2 Faces" preset and the settings naming it where
+    Arena 7 keeps them. Call KINTRA_SKIP_WITHOUT_REALWORLD() first. */
+inline void installTwoFacesPreset()
+{
+    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
+    hostSettingsFile (7).getParentDirectory().createDirectory();
+    realworldFolder().getChildFile ("arena7_2faces_polygons_contours.xml").copyFileTo (presetFile (7, "2 Faces"));
+    realworldFolder().getChildFile ("arena7_prefs_preset_pointer_no_screens.xml").copyFileTo (hostSettingsFile (7));
+}
+
 /** A setup in the host's format: one square slice of side 10 per id. */
 inline juce::String setupXml (const std::vector<ScreenSpec>& screens, int width = 1920, int height = 1080,
                               const juce::String& presetName = {})

@@ -76,11 +76,8 @@ protected:
             GTEST_SKIP() << "needs a display";
 
         // The host's settings point at the "2 Faces" preset, as the host leaves them.
-        const juce::File realworld (KINTRA_REALWORLD_DIR);
-        presetFile (7, "2 Faces").getParentDirectory().createDirectory();
-        hostSettingsFile (7).getParentDirectory().createDirectory();
-        ASSERT_TRUE (realworld.getChildFile ("arena7_2faces_polygons_contours.xml").copyFileTo (presetFile (7, "2 Faces")));
-        ASSERT_TRUE (realworld.getChildFile ("arena7_prefs_preset_pointer_no_screens.xml").copyFileTo (hostSettingsFile (7)));
+        KINTRA_SKIP_WITHOUT_REALWORLD();
+        installTwoFacesPreset();
 
         // Built and registered the way the main window's content does it.
         window.setLookAndFeel (&lookAndFeel);

@@ -1,12 +1,14 @@
 // The pixel map of the host's own "2 Faces" preset, saved as an artefact to look at.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "host/AdvancedOutputReader.h"
 #include "views/PixelMapCreator.h"
 
 TEST (PixelMapRealWorldTest, TwoFacesPresetMapsEveryVisibleSlice)
 {
-    const auto setup = juce::File (KINTRA_REALWORLD_DIR).getChildFile ("arena7_2faces_polygons_contours.xml");
+    KINTRA_SKIP_WITHOUT_REALWORLD();
+    const auto setup = kintra::test::realworldFolder().getChildFile ("arena7_2faces_polygons_contours.xml");
     ASSERT_TRUE (setup.existsAsFile());
 
     const auto screens = AdvancedOutputReader::getScreens (setup);
@@ -71,7 +73,8 @@ TEST (PixelMapRealWorldTest, TwoFacesPresetMapsEveryVisibleSlice)
 
 TEST (PixelMapRealWorldTest, TallLedSetupKeepsItsCompositionSize)
 {
-    const auto setup = juce::File (KINTRA_REALWORLD_DIR).getChildFile ("arena7_amk_2screens_27slices_4000x8800.xml");
+    KINTRA_SKIP_WITHOUT_REALWORLD();
+    const auto setup = kintra::test::realworldFolder().getChildFile ("arena7_amk_2screens_27slices_4000x8800.xml");
     ASSERT_TRUE (setup.existsAsFile());
 
     const auto image = PixelMapCreator::render (AdvancedOutputReader::getScreens (setup),

@@ -154,11 +154,8 @@ TEST (PreviewRealSetupGui, TwoFacesPresetImportedIntoTheWindow)
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display";
 
-    const juce::File realworld (KINTRA_REALWORLD_DIR);
-    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
-    hostSettingsFile (7).getParentDirectory().createDirectory();
-    ASSERT_TRUE (realworld.getChildFile ("arena7_2faces_polygons_contours.xml").copyFileTo (presetFile (7, "2 Faces")));
-    ASSERT_TRUE (realworld.getChildFile ("arena7_prefs_preset_pointer_no_screens.xml").copyFileTo (hostSettingsFile (7)));
+    KINTRA_SKIP_WITHOUT_REALWORLD();
+    installTwoFacesPreset();
 
     PreviewWindow w (960, 600);
     ASSERT_TRUE (w.window.open());

@@ -23,7 +23,8 @@ protected:
         if (! hasDisplay())
             GTEST_SKIP() << "needs a display";
 
-        installTwoFaces();
+        KINTRA_SKIP_WITHOUT_REALWORLD();
+        installTwoFacesPreset();
 
         // The preview is registered first, as in the main window; here it is
         // shown at a quarter of the 1920 x 1080 composition, left of the panel.

@@ -76,7 +76,8 @@ bool anyPixelBut (const juce::Image& image, juce::Rectangle<int> area, juce::Col
 //==============================================================================
 TEST_F (StageBrowserFixture, TheRealTwoFacesSetupIsListedScreenByScreen)
 {
-    installTwoFaces();
+    KINTRA_SKIP_WITHOUT_REALWORLD();
+    installTwoFacesPreset();
     controller.addListener (&stage);
     controller.loadSettings();
 

@@ -14,20 +14,6 @@
 
 namespace kintra::test
 {
-inline juce::File realSetup (const char* name)
-{
-    return juce::File (KINTRA_REALWORLD_DIR).getChildFile (name);
-}
-
-/** The host's preset "2 Faces" in use: its settings point at the preset file. */
-inline void installTwoFaces()
-{
-    presetFile (7, "2 Faces").getParentDirectory().createDirectory();
-    hostSettingsFile (7).getParentDirectory().createDirectory();
-    realSetup ("arena7_2faces_polygons_contours.xml").copyFileTo (presetFile (7, "2 Faces"));
-    realSetup ("arena7_prefs_preset_pointer_no_screens.xml").copyFileTo (hostSettingsFile (7));
-}
-
 inline juce::Array<ScreenBrowserComponent*> screenRowsOf (StageBrowserComponent& stage)
 {
     juce::Array<ScreenBrowserComponent*> rows;
