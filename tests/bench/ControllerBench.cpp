@@ -2,6 +2,8 @@
 // prunes the whole document in save() and notifies the views.
 #include <benchmark/benchmark.h>
 
+#include "TestSupport.h"
+
 #include "model/ChaseController.h"
 #include "model/DataIdentifiers.h"
 
@@ -37,6 +39,9 @@ void fillDocument (ChaseController& controller, int sequences, int steps, int id
 
 void setCurrentStepWithSave (benchmark::State& state)
 {
+    // Each its own home: a controller writes its document when it goes, and
+    // the next would open it and start from what the last one left.
+    kintra::test::TemporaryHome home;
     ChaseController controller;
     fillDocument (controller, static_cast<int> (state.range (0)), 256, 20);
 
@@ -65,6 +70,9 @@ namespace
 {
 void getScreensFromDocument (benchmark::State& state)
 {
+    // Each its own home: a controller writes its document when it goes, and
+    // the next would open it and start from what the last one left.
+    kintra::test::TemporaryHome home;
     ChaseController controller;
     auto screensNode = controller.dataManager.loadTree (DataIdentifiers::Screens);
     const auto slicesPerScreen = static_cast<int> (state.range (0)) / 10;

@@ -3,6 +3,8 @@
 // generated steps back, each step an undoable edit, then prunes and saves.
 #include <benchmark/benchmark.h>
 
+#include "TestSupport.h"
+
 #include "model/ChaseController.h"
 #include "model/DataIdentifiers.h"
 
@@ -32,6 +34,9 @@ void addWall (ChaseController& controller, int count)
 
 void recalculateGridOnAWall (benchmark::State& state, int grain)
 {
+    // Each its own home: a controller writes its document when it goes, and
+    // the next would open it and start from what the last one left.
+    kintra::test::TemporaryHome home;
     ChaseController controller;
     addWall (controller, static_cast<int> (state.range (0)));
 

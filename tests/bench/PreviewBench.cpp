@@ -2,6 +2,8 @@
 // over a 4000 x 8800 composition, 1,000 and 10,000 slices.
 #include <benchmark/benchmark.h>
 
+#include "TestSupport.h"
+
 #include "model/ChaseController.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/CanvasContainer.h"
@@ -91,6 +93,12 @@ struct Mapping
         while (! done)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
     }
+
+    // Each its own home: a controller writes its document when it goes, and
+
+    // the next would open it and start from what the last one left.
+
+    kintra::test::TemporaryHome home;
 
     ChaseController controller;
     ZoomportComponent zoomport;

@@ -2,6 +2,8 @@
 // bare framework parse of the same file (the floor for any reader).
 #include <benchmark/benchmark.h>
 
+#include "TestSupport.h"
+
 #include "LargeSetup.h"
 #include "host/AdvancedOutputReader.h"
 #include "toolkit/ExternalXml.h"
@@ -84,11 +86,14 @@ void installAsHostSetup (const juce::File& setup)
     setup into an empty document. */
 void BM_ImportAtStart (benchmark::State& state)
 {
-    installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
-
     for (auto _ : state)
     {
         state.PauseTiming();
+        // Every start in a home of its own: the document a controller writes
+        // when it goes would hold the screens, and the next start would then
+        // import nothing.
+        auto home = std::make_unique<kintra::test::TemporaryHome>();
+        installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
         auto controller = std::make_unique<ChaseController>();
         state.ResumeTiming();
 
@@ -96,6 +101,7 @@ void BM_ImportAtStart (benchmark::State& state)
 
         state.PauseTiming();
         controller.reset();
+        home.reset();
         state.ResumeTiming();
     }
 }
@@ -103,6 +109,9 @@ void BM_ImportAtStart (benchmark::State& state)
 /** One takeover of the same setup file rewritten by the host. */
 void BM_TakeoverOfARewrittenSetup (benchmark::State& state)
 {
+    // Its own home: a controller writes its document when it goes, and the
+    // next would open it and start from what the last one left.
+    kintra::test::TemporaryHome home;
     installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
     ChaseController controller;
     controller.loadSettings();
