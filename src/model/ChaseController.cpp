@@ -318,11 +318,7 @@ juce::Point<int> ChaseController::getResolution()
 
 void ChaseController::sliceToggled (juce::int64 uniqueId, bool enabled, bool countAchievement)
 {
-    for (auto screen : dataManager.loadTree (DataIdentifiers::Screens))
-        for (auto slice : screen)
-            if (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)) == uniqueId)
-                slice.setProperty ("enabled", enabled, nullptr);
-
+    writeEnabledFlags ({ { uniqueId, enabled } });
     save();
 
     if (enabled && countAchievement)
@@ -338,12 +334,18 @@ void ChaseController::slicesToggled (const juce::Array<std::pair<juce::int64, bo
     for (const auto& [id, enabled] : changes)
         enabledById[id] = enabled;
 
+    writeEnabledFlags (enabledById);
+    save();
+    notify (&UpdateableComponent::updateSlices);
+}
+
+void ChaseController::writeEnabledFlags (const std::unordered_map<juce::int64, bool>& enabledById)
+{
+    // One pass over the document however many slices change: an id may
+    // stand in several screens, and each of its nodes takes the flag.
     for (auto screen : dataManager.loadTree (DataIdentifiers::Screens))
         for (auto slice : screen)
             if (const auto found = enabledById.find (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
                 found != enabledById.end())
                 slice.setProperty ("enabled", found->second, nullptr);
-
-    save();
-    notify (&UpdateableComponent::updateSlices);
 }

@@ -13,6 +13,7 @@
 #include "model/UpdateableComponent.h"
 
 #include <optional>
+#include <unordered_map>
 
 /** The one controller of the chase document: it owns the document store and
     the objects that serve it, holds the cursor, and tells the registered
@@ -122,6 +123,7 @@ private:
     void notify (void (UpdateableComponent::*operation)());
     void trigger (const Achievement& entry);
     void moveStepCursorTo (int step);
+    void writeEnabledFlags (const std::unordered_map<juce::int64, bool>& enabledById);
 
     void importHost (int hostVersion);
     void importMaverick();
