@@ -154,15 +154,13 @@ void ZoomportComponent::resetView (float factor)
     fitFactor = factor;
     fittedBounds = content->getBounds();
 
+    // Without a message loop to end the round, the fit is not held at all.
     if (! fitHeld)
-    {
-        fitHeld = true;
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<ZoomportComponent> (this)]
+        fitHeld = juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<ZoomportComponent> (this)]
         {
             if (safeThis != nullptr)
                 safeThis->fitHeld = false;
         });
-    }
 
     if (onZoomChanged)
         onZoomChanged (s);
