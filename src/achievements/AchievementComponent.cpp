@@ -12,6 +12,21 @@ constexpr int slideMs = 1000;
 constexpr int fadeMs = 1000;
 constexpr int margin = 33;
 constexpr int iconColumn = 90;
+
+/** How far an italic leans: the shift to the right per pixel of height. */
+constexpr float italicSlant = 0.2f;
+
+/** Draws the text in the current font leaning right about its baseline, as
+    an italic does. Only the upright bold face is embedded, and asking the
+    framework for its italic style looks the family up among the installed
+    fonts, which ends in another typeface. */
+void drawSlanted (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area)
+{
+    const juce::Graphics::ScopedSaveState state (g);
+    const auto baseline = (float) area.getY() + g.getCurrentFont().getAscent();
+    g.addTransform (juce::AffineTransform::shear (-italicSlant, 0.0f).translated (italicSlant * baseline, 0.0f));
+    g.drawText (text, area, juce::Justification::topLeft, true);
+}
 } // namespace
 
 AchievementComponent::AchievementComponent (const juce::String& titleText, const juce::String& descriptionText)
@@ -101,16 +116,21 @@ void AchievementComponent::paint (juce::Graphics& g)
     g.reduceClipRegion (text);
     text.removeFromLeft (juce::jmin (text.getWidth(), iconColumn));
 
-    const auto row = [&] (const juce::String& s, juce::Colour colour, float fontHeight, int style, int rowHeight)
+    // The embedded face is the bold one already: asking for bold keeps it.
+    const auto row = [&] (const juce::String& s, juce::Colour colour, float fontHeight, int rowHeight, bool italic)
     {
         g.setColour (colour);
-        g.setFont (juce::Font (Colors::bold).withHeight (fontHeight).withStyle (style));
-        g.drawText (s, text.removeFromTop (rowHeight), juce::Justification::topLeft, true);
+        g.setFont (juce::Font (Colors::bold).withHeight (fontHeight).withStyle (juce::Font::bold));
+
+        if (italic)
+            drawSlanted (g, s, text.removeFromTop (rowHeight));
+        else
+            g.drawText (s, text.removeFromTop (rowHeight), juce::Justification::topLeft, true);
     };
 
-    row ("ACHIEVEMENT UNLOCKED!", Colors::Primary::base, 12.0f, juce::Font::bold | juce::Font::italic, 12);
-    row (title, Colors::Secondary::base, 25.0f, juce::Font::bold, 24);
-    row (description, Colors::Primary::base, 17.0f, juce::Font::bold, text.getHeight());
+    row ("ACHIEVEMENT UNLOCKED!", Colors::Primary::base, 12.0f, 12, true);
+    row (title, Colors::Secondary::base, 25.0f, 24, false);
+    row (description, Colors::Primary::base, 17.0f, text.getHeight(), false);
 }
 
 void AchievementComponent::resized()

@@ -140,15 +140,38 @@ void ZoomportComponent::resetView (float factor)
     if (s == 0.0f || ! std::isfinite (s))
         return;
 
-    content->setTransform ({});
-    content->setCentreRelative (0.5f, 0.5f);
+    {
+        const juce::ScopedValueSetter<bool> busy (fitting, true);
 
-    const auto cx = (float) (content->getX() + content->getWidth() / 2);
-    const auto cy = (float) (content->getY() + content->getHeight() / 2);
-    content->setTransform (juce::AffineTransform::scale (s, s, cx, cy));
+        content->setTransform ({});
+        content->setCentreRelative (0.5f, 0.5f);
+
+        const auto cx = (float) (content->getX() + content->getWidth() / 2);
+        const auto cy = (float) (content->getY() + content->getHeight() / 2);
+        content->setTransform (juce::AffineTransform::scale (s, s, cx, cy));
+    }
+
+    fitFactor = factor;
+    fittedBounds = content->getBounds();
+
+    // Without a message loop to end the round, the fit is not held at all.
+    if (! fitHeld)
+        fitHeld = juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<ZoomportComponent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->fitHeld = false;
+        });
 
     if (onZoomChanged)
         onZoomChanged (s);
+}
+
+void ZoomportComponent::childBoundsChanged (juce::Component* child)
+{
+    // Only the content's own extent counts: zooming and panning change its
+    // transform, which the framework reports here too.
+    if (fitHeld && ! fitting && child != nullptr && child == content.get() && content->getBounds() != fittedBounds)
+        resetView (fitFactor);
 }
 
 void ZoomportComponent::pan (juce::Point<float> delta)

@@ -44,7 +44,9 @@ public:
     void zoomOnPoint (float factor, juce::Point<float> point);
 
     /** Fits the content's width to three quarters of the view (times factor)
-        and centres it. */
+        and centres it. The fit holds until the message loop takes over again:
+        a content that changes its extent in the same round, as the canvas
+        does when the views rebuild one after the other, is fitted again. */
     void resetView (float factor);
 
     void setPanning (bool shouldPan);
@@ -63,6 +65,7 @@ public:
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void childBoundsChanged (juce::Component* child) override;
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -100,6 +103,13 @@ private:
     std::unique_ptr<juce::LookAndFeel_V4> lassoLookAndFeel;
     juce::TextButton lasso;
     bool panning { false };
+
+    // The last fit, while it holds (see resetView).
+    bool fitHeld { false };
+    bool fitting { false };
+    float fitFactor { 1.0f };
+    juce::Rectangle<int> fittedBounds;
+
     bool contentTakesClicks { true };
     bool contentChildrenTakeClicks { true };
 

@@ -27,10 +27,12 @@ void ResizableGridComponent::updateSequence()
     // ones just committed, and one of them may be in the middle of a drag.
     if (! committing && controller != nullptr)
     {
-        const auto borders = controller->getCurrentGridBorders();
+        auto borders = controller->getCurrentGridBorders();
 
         if (! borders.xBorders.isEmpty() || ! borders.yBorders.isEmpty())
         {
+            spanMissingAxis (borders);
+
             rowBorders.clear();
             columnBorders.clear();
 
@@ -45,6 +47,32 @@ void ResizableGridComponent::updateSequence()
     }
 
     committing = false;
+}
+
+void ResizableGridComponent::spanMissingAxis (SliceGrid::Borders& borders) const
+{
+    // A stored grid may hold borders on one axis only. Its lines need the
+    // other axis to reach across, and an edit has to hand over both lists
+    // (with one empty the controller would place both anew and drop the
+    // edit): the missing axis becomes one row or column over everything
+    // this overlay lies over.
+    if (borders.xBorders.isEmpty() == borders.yBorders.isEmpty())
+        return;
+
+    juce::Rectangle<int> area;
+
+    if (auto* canvas = getParentComponent())
+        for (auto* sibling : canvas->getChildren())
+            if (sibling != this && ! sibling->getBounds().isEmpty())
+                area = area.isEmpty() ? sibling->getBounds() : area.getUnion (sibling->getBounds());
+
+    if (area.isEmpty())
+        return;
+
+    if (borders.yBorders.isEmpty())
+        borders.yBorders = { area.getY(), area.getBottom() };
+    else
+        borders.xBorders = { area.getX(), area.getRight() };
 }
 
 GridBorderComponent* ResizableGridComponent::makeBorder (int position, bool vertical)

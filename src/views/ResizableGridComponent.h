@@ -1,5 +1,6 @@
 #pragma once
 
+#include "factory/SliceGrid.h"
 #include "model/UpdateableComponent.h"
 #include "views/GridBorderComponent.h"
 
@@ -28,7 +29,9 @@ public:
     ~ResizableGridComponent() override;
 
     /** Rebuilds the borders from the controller's current grid, unless the
-        notification comes from this overlay's own commit. */
+        notification comes from this overlay's own commit. A grid with
+        borders on one axis only is shown with one row (or column) over the
+        whole of what the overlay lies over, which an edit then stores. */
     void updateSequence() override;
 
     /** Fits the overlay around its borders and stretches every border across
@@ -51,6 +54,7 @@ public:
     GridBorderComponent* selectedBorder { nullptr };
 
 private:
+    void spanMissingAxis (SliceGrid::Borders& borders) const;
     void select (GridBorderComponent* border);
     void copy (GridBorderComponent* border, bool isVertical);
 

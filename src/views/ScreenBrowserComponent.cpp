@@ -9,6 +9,20 @@ ScreenBrowserComponent::ScreenBrowserComponent (bool startFolded)
 
 ScreenBrowserComponent::~ScreenBrowserComponent() = default;
 
+void ScreenBrowserComponent::resized()
+{
+    // Only the width: the height belongs to the fold and its animation.
+    if (content == nullptr || viewport.getWidth() == getWidth())
+        return;
+
+    // As the panel lays itself out: a content wider than the viewport for a
+    // moment brings scroll bars, which go again once it fits.
+    viewport.setSize (getWidth(), viewport.getHeight());
+
+    for (int pass = 0; pass < 2; ++pass)
+        content->setSize (juce::jmax (0, viewport.getMaximumVisibleWidth()), content->getHeight());
+}
+
 void ScreenBrowserComponent::paint (juce::Graphics& g)
 {
     // An open screen is a shade lighter, so hidden screens read as switched off.

@@ -14,6 +14,9 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The slice rows follow the width the STAGE list gives this row. */
+    void resized() override;
+
     static constexpr int rowHeight = 25;
 
 private:

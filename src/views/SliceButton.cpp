@@ -2,6 +2,8 @@
 
 #include "toolkit/Colors.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::Array<juce::Point<float>>& outlineOf (const Slice& slice)
@@ -11,6 +13,34 @@ const juce::Array<juce::Point<float>>& outlineOf (const Slice& slice)
 
 constexpr float dotDiameter = 6.0f;
 constexpr float nameHeight = 24.0f;
+
+/** How far from its outline a slice still takes the pointer, in preview
+    pixels: the pointer arrives rounded to whole pixels, so half a pixel
+    either way is where it may really be. */
+constexpr float pointerReach = 0.5f;
+
+/** Whether the closed outline encloses any area worth drawing (by its
+    shoelace sum, twice the area in square pixels): a point, or points on
+    one line, draw nothing. */
+bool enclosesArea (const juce::Array<juce::Point<float>>& outline, float width, float height)
+{
+    double sum = 0.0;
+
+    for (int i = 0; i < outline.size(); ++i)
+    {
+        const auto& a = outline.getReference (i);
+        const auto& b = outline.getReference ((i + 1) % outline.size());
+        sum += (double) a.x * width * b.y * height - (double) b.x * width * a.y * height;
+    }
+
+    return std::abs (sum) > 1.0e-3;
+}
+
+float distanceToSegment (juce::Point<float> p, juce::Point<float> a, juce::Point<float> b)
+{
+    juce::Point<float> nearest;
+    return juce::Line<float> (a, b).getDistanceFromPoint (p, nearest);
+}
 
 juce::Font nameFont()
 {
@@ -131,6 +161,14 @@ SliceButton::SliceButton (const Slice& sliceToShow, juce::Point<int> composition
         path.closeSubPath();
 
     pathBounds = path.getBounds();
+
+    hasInside = enclosesArea (points, width, height);
+
+    // The path test at one pixel in reaches a pixel left of and above the
+    // outline; the outline itself takes the pointer half a pixel around it.
+    pointerArea = juce::Rectangle<float>::leftTopRightBottom (pathBounds.getX() - 1.0f, pathBounds.getY() - 1.0f,
+                                                             pathBounds.getRight() + pointerReach,
+                                                             pathBounds.getBottom() + pointerReach);
     insetBounds = pathBounds;
 
     if (pathBounds.getWidth() > 1.0f && pathBounds.getHeight() > 1.0f)
@@ -158,7 +196,58 @@ SliceButton::~SliceButton() = default;
 //==============================================================================
 bool SliceButton::hitTest (int x, int y)
 {
-    return ! ghost && path.contains ((float) (x + 1), (float) (y + 1));
+    const juce::Point<float> p { (float) x, (float) y };
+
+    // Almost every slice of a large mapping lies far from the pointer: one
+    // test against the area where it could take it settles those.
+    if (ghost || p.x < pointerArea.getX() || p.x > pointerArea.getRight()
+              || p.y < pointerArea.getY() || p.y > pointerArea.getBottom())
+        return false;
+
+    return path.contains (p.x + 1.0f, p.y + 1.0f) || isNearOutline (p);
+}
+
+bool SliceButton::isNearOutline (juce::Point<float> p) const noexcept
+{
+    if (! hasInside)
+        return false;
+
+    if (path.contains (p))
+        return true;
+
+    juce::Path::Iterator it (path);
+    juce::Point<float> start, previous;
+
+    while (it.next())
+    {
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                start = previous = { it.x1, it.y1 };
+                break;
+
+            case juce::Path::Iterator::lineTo:
+                if (distanceToSegment (p, previous, { it.x1, it.y1 }) <= pointerReach)
+                    return true;
+
+                previous = { it.x1, it.y1 };
+                break;
+
+            case juce::Path::Iterator::closePath:
+                if (distanceToSegment (p, previous, start) <= pointerReach)
+                    return true;
+
+                previous = start;
+                break;
+
+            case juce::Path::Iterator::quadraticTo:
+            case juce::Path::Iterator::cubicTo:
+            default:
+                break; // outlines are polygons
+        }
+    }
+
+    return false;
 }
 
 juce::Rectangle<float> SliceButton::getDrawnArea (float scale) const noexcept

@@ -16,6 +16,12 @@ public:
     SliceButton (const Slice& sliceToShow, juce::Point<int> compositionSize);
     ~SliceButton() override;
 
+    /** Takes the pointer where the slice is drawn: inside its outline (tested
+        at (x + 1, y + 1), one pixel in), or within half a pixel of an outline
+        that has an inside. The framework hands over the pointer rounded to
+        whole pixels of the preview and its path test refuses points on the
+        outline's bounds, so a strip one pixel thick or thinner would contain
+        no point it is ever asked about. Ghosts never take it. */
     bool hitTest (int x, int y) override;
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
@@ -35,12 +41,16 @@ public:
 private:
     class RepaintRouter;
 
+    bool isNearOutline (juce::Point<float> p) const noexcept;
+
     juce::Rectangle<float> pathBounds;
+    juce::Rectangle<float> pointerArea;
     juce::Rectangle<float> insetBounds;
     juce::Rectangle<float> drawnBounds;
     juce::AffineTransform fillTransform;
     juce::Path dashedOutline;
     bool dashedOutlineMade = false;
+    bool hasInside = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliceButton)
 };

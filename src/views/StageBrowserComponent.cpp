@@ -7,6 +7,45 @@
 #include "views/ScreenBrowserComponent.h"
 #include "views/SliceBrowserComponent.h"
 
+namespace
+{
+/** A list whose rows are as wide as the list. The panel sizes its content
+    to the width it shows, which is narrower while the scroll bar is up:
+    rows built at the panel's full width would run on under the bar, with
+    the ends of their names. A row that something else widens (the fold
+    animation of a screen row drives its width too) is brought back at once. */
+class StageRowList : public ListComponent
+{
+public:
+    void resized() override
+    {
+        {
+            const juce::ScopedValueSetter<bool> busy (layingOut, true);
+
+            for (auto* row : items)
+                if (row != nullptr)
+                    row->setSize (getWidth(), row->getHeight());
+        }
+
+        ListComponent::resized();
+    }
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (layingOut)
+            return;
+
+        if (child != nullptr && child->getWidth() != getWidth())
+            child->setSize (getWidth(), child->getHeight()); // comes back here
+        else
+            ListComponent::childBoundsChanged (child);
+    }
+
+private:
+    bool layingOut = false;
+};
+} // namespace
+
 StageBrowserComponent::StageBrowserComponent()
     : FoldableComponent (false)
 {
@@ -55,14 +94,14 @@ void StageBrowserComponent::updateStage()
         }
 
         // Ownership: the list owns its rows, the screen row's viewport the list.
-        auto list = std::make_unique<ListComponent>();
+        auto list = std::make_unique<StageRowList>();
         list->setItems (rows);
         screenRow->setContent (list.release());
 
         screenRows.add (screenRow);
     }
 
-    auto list = std::make_unique<ListComponent>();
+    auto list = std::make_unique<StageRowList>();
     list->setItems (screenRows);
     setContent (list.release());
 }

@@ -17,6 +17,17 @@ Stepper::~Stepper()
 //==============================================================================
 void Stepper::updateButtons()
 {
+    // A rebuild in the middle of a copy drag deletes the pressed button, and
+    // its release never comes: the gesture ends here, with its guide and its
+    // pending multi-copy.
+    stopTimer();
+    sourceStep = -1;
+    targetStep = -1;
+    multiCopy = false;
+
+    if (onCopyEnd)
+        onCopyEnd();
+
     while (! buttons.isEmpty())
         buttons.removeLast();
 

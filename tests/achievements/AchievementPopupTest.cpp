@@ -57,6 +57,41 @@ int textOutsideTheTextArea (const juce::Image& image)
 
     return n;
 }
+/** Where the ink of a line of text lies: its left and right edges, and how
+    far the ink of its upper half lies right of the ink of its lower half
+    (about zero for upright letters, clearly more for slanted ones). */
+struct Ink
+{
+    int left = -1, right = -1;
+    float lean = 0.0f;
+};
+
+Ink inkOf (const juce::Image& image, juce::Rectangle<int> area)
+{
+    Ink ink;
+    double sumUpper = 0, weightUpper = 0, sumLower = 0, weightLower = 0;
+    const auto middle = area.getY() + area.getHeight() / 2;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            const auto weight = (double) std::abs (c.getBlue() - Colors::Primary::darker.getBlue());
+
+            if (weight < 40)
+                continue;
+
+            ink.left = ink.left < 0 ? x : juce::jmin (ink.left, x);
+            ink.right = juce::jmax (ink.right, x);
+            (y < middle ? sumUpper : sumLower) += weight * x;
+            (y < middle ? weightUpper : weightLower) += weight;
+        }
+
+    if (weightUpper > 0 && weightLower > 0)
+        ink.lean = (float) (sumUpper / weightUpper - sumLower / weightLower);
+
+    return ink;
+}
 } // namespace
 
 TEST (AchievementPopup, IconFollowsTheSizeButNeverGrowsPastEighty)
@@ -161,3 +196,36 @@ TEST (AchievementPopup, InAHiddenWindowItHidesWithoutAFadeAndStillGoes)
     EXPECT_EQ (popup.getComponent(), nullptr);
     EXPECT_EQ (window.getNumChildComponents(), 0);
 }
+
+TEST (AchievementPopup, TheHeadlineIsTheEmbeddedBoldFaceSlanted)
+{
+    AchievementComponent popup ("Tweaker", "Change the output setup");
+    popup.setSize (600, 120);
+    const auto image = paintOf (popup);
+    const juce::Rectangle<int> headline { 123, 33, 444, 12 };
+    const auto shown = inkOf (image, headline);
+
+    // The same words upright in the embedded face, on the same panel.
+    juce::Image upright (juce::Image::ARGB, 600, 120, true);
+    {
+        juce::Graphics g (upright);
+        g.fillAll (Colors::Primary::darker);
+        g.setColour (Colors::Primary::base);
+        g.setFont (juce::Font (Colors::bold).withHeight (12.0f));
+        g.drawText ("ACHIEVEMENT UNLOCKED!", headline, juce::Justification::topLeft, true);
+    }
+    const auto reference = inkOf (upright, headline);
+    ASSERT_GT (reference.right - reference.left, 100);
+
+    // The embedded face's letters: as wide as upright, give or take the slant.
+    EXPECT_NEAR (shown.right - shown.left, reference.right - reference.left, 3)
+        << "another typeface has other widths";
+    EXPECT_GT (shown.lean - reference.lean, 0.5f) << "leaning right, as italics do: " << shown.lean << " against " << reference.lean;
+
+    auto crop = kintra::test::artefactFolder().getChildFile ("achievement-headline.png");
+    crop.deleteFile();
+
+    if (auto out = crop.createOutputStream())
+        juce::PNGImageFormat().writeImageToStream (image.getClippedImage (headline.expanded (4)), *out);
+}
+

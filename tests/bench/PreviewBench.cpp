@@ -217,6 +217,28 @@ void previewLassoOverEverything (benchmark::State& state)
         Mapping::drainMessages();
     }
 }
+
+/** What the framework does for every pointer movement over the preview: find
+    the slice under the pointer, here at 1,000 places along the diagonal of
+    the mapping (on slices, beside them and between them). */
+void previewSliceUnderThePointer (benchmark::State& state)
+{
+    Mapping mapping ((int) state.range (0));
+    constexpr int places = 1000;
+    int found = 0;
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < places; ++i)
+        {
+            const juce::Point<int> p { compositionWidth * i / places, compositionHeight * i / places };
+            found += mapping.preview->getComponentAt (p) != nullptr ? 1 : 0;
+        }
+    }
+
+    benchmark::DoNotOptimize (found);
+    state.SetItemsProcessed (state.iterations() * places);
+}
 } // namespace
 
 BENCHMARK (previewUpdateStage)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
@@ -226,3 +248,4 @@ BENCHMARK (previewPaintAtFitScale)->Arg (1000)->Arg (10000)->Unit (benchmark::kM
 BENCHMARK (previewRepaintOneSlice)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewLassoOverEverything)->Arg (0)->Arg (juce::ModifierKeys::altModifier)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewPaintTheWindowsView)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewSliceUnderThePointer)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);

@@ -180,6 +180,27 @@ TEST_F (ZoomportTest, ResizeRefitsAndDiscardsTheUsersZoom)
     EXPECT_EQ (canvas->zoomSteps, 1) << "a refit is not a zoom step";
 }
 
+TEST_F (ZoomportTest, AFitHoldsForTheContentsChangesOfTheSameRound)
+{
+    // Right after the fit the canvas grows (a second child reaching further):
+    // the view fits and centres the grown canvas.
+    second->setBounds (250, 150, 550, 350);
+    EXPECT_EQ (canvas->getWidth(), 1000);
+    EXPECT_FLOAT_EQ (zoomport.getScale(), 0.75f * 800.0f / 1000.0f);
+    EXPECT_EQ (canvas->getBounds().getCentre(), juce::Point<int> (400, 250));
+
+    // Zooming in the same round keeps the user's zoom: only the extent counts.
+    zoomport.zoomOnPoint (2.0f, { 400.0f, 250.0f });
+    EXPECT_FLOAT_EQ (zoomport.getScale(), 1.2f);
+
+    // Once the message loop has run, a growing canvas leaves the view alone.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    const auto transform = canvas->getTransform();
+    second->setBounds (250, 150, 950, 350);
+    EXPECT_EQ (canvas->getWidth(), 1400);
+    EXPECT_EQ (canvas->getTransform(), transform);
+}
+
 TEST_F (ZoomportTest, ResetViewLeavesAnEmptyContentAlone)
 {
     for (auto size : { juce::Point<int> (0, 50), juce::Point<int> (50, 0) })

@@ -425,6 +425,31 @@ TEST_F (FactoryGui, BordersDragCopyDeleteAndResetReachTheDocument)
     EXPECT_EQ (saved.steps, generated (automatic, saved.pattern));
 }
 
+TEST_F (FactoryGui, AStoredGridWithColumnsOnlyIsShownAndItsBordersDrag)
+{
+    // The document's grid of the first sequence has column borders and no rows.
+    const auto automatic = automaticBorders();
+    controller.setStep (0, 0, { controller.getAllSlices (false)[0].uniqueId });
+    controller.dataManager.getSequenceTree (0).appendChild (SliceGrid::Borders { automatic.xBorders, {} }.toValueTree(), nullptr);
+    toggleFold();
+
+    EXPECT_EQ (shownValues (true), automatic.xBorders);
+    ASSERT_EQ (shownValues (false), juce::Array<int> ({ 0, 1080 })) << "one row over the whole composition";
+    EXPECT_GE (overlay->columnBorders[0]->getHeight(), 1080);
+    input::moveTo (window.getScreenBounds().getBottomRight() + juce::Point<int> (20, 20));
+    saveWindowShot (window, "factory-columns-only-grid");
+
+    // A column border dragged with the mouse reaches the document, with its row.
+    auto* dragged = overlay->columnBorders[1];
+    const auto from = onColumn (*dragged);
+    input::drag (from, from + juce::Point<int> (30, 0), 8);
+    const auto expected = shownValues (true);
+    EXPECT_NE (expected, automatic.xBorders);
+    const auto saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == expected; });
+    EXPECT_EQ (saved.borders.yBorders, juce::Array<int> ({ 0, 1080 }));
+    EXPECT_EQ (saved.steps, generated (saved.borders, saved.pattern));
+}
+
 TEST_F (FactoryGui, ASequenceChangeShowsItsPatternAndWritesNothingBack)
 {
     // Sequence 3 holds a pattern and, in its first step, a hand-made change

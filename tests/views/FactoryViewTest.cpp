@@ -153,6 +153,59 @@ TEST_F (ViewsOnController, AnUpdateWithTwoEmptyListsLeavesTheBordersShown)
     EXPECT_EQ (grid.columnBorders[1]->getBounds(), shown);
 }
 
+TEST_F (ViewsOnController, AStoredGridWithOneAxisIsShownAndEditedOverTheWholeCanvas)
+{
+    // On a canvas beside a preview of 400 x 300, as the main window holds it.
+    juce::Component canvas, previewStandIn;
+    previewStandIn.setBounds (0, 0, 400, 300);
+    canvas.addAndMakeVisible (previewStandIn);
+    canvas.addAndMakeVisible (grid);
+
+    for (const auto& [columnsOnly, stored] : { std::pair { true, values ({ 0, 60, 130 }) }, std::pair { false, values ({ 5, 70, 150 }) } })
+    {
+        SCOPED_TRACE (columnsOnly ? "column borders only" : "row borders only");
+        auto node = juce::ValueTree (DataIdentifiers::Grid);
+
+        for (const auto v : stored)
+            node.appendChild (juce::ValueTree ("Border", { { "axis", columnsOnly ? "x" : "y" }, { "value", v } }), nullptr);
+
+        sequence().removeChild (sequence().getChildWithName (DataIdentifiers::Grid), nullptr);
+        sequence().appendChild (node, nullptr);
+        controller.runFactory();
+
+        auto& shown = columnsOnly ? grid.columnBorders : grid.rowBorders;
+        auto& across = columnsOnly ? grid.rowBorders : grid.columnBorders;
+        ASSERT_EQ (shown.size(), 3);
+        ASSERT_EQ (across.size(), 2) << "one row or column over the whole preview";
+        const auto reach = columnsOnly ? 300 : 400;
+        EXPECT_EQ (columnsOnly ? shown[1]->getHeight() : shown[1]->getWidth(), reach + 32) << "the lines reach across it";
+        EXPECT_EQ (columnsOnly ? grid.getHeight() : grid.getWidth(), reach + 32);
+
+        // Dragging the middle border stores it, with the axis that was missing.
+        if (columnsOnly)
+            shown[1]->setTopLeftPosition (shown[1]->getX() + 20, shown[1]->getY());
+        else
+            shown[1]->setTopLeftPosition (shown[1]->getX(), shown[1]->getY() + 20);
+
+        grid.recalculateBounds (true);
+        const auto edited = columnsOnly ? values ({ 0, 80, 130 }) : values ({ 5, 90, 150 });
+        const auto whole = columnsOnly ? values ({ 0, 300 }) : values ({ 0, 400 });
+        EXPECT_EQ (storedBorders().xBorders, columnsOnly ? edited : whole);
+        EXPECT_EQ (storedBorders().yBorders, columnsOnly ? whole : edited);
+
+        SliceGrid expected;
+        expected.setBorders (storedBorders().xBorders, storedBorders().yBorders);
+        expected.recalculate (controller.getAllSlices (false));
+        const auto steps = expected.sort (controller.getCurrentGridPattern());
+        ASSERT_EQ (controller.getLastStepIndex() + 1, steps.size()) << "the steps come from the edited grid";
+
+        for (int i = 0; i < steps.size(); ++i)
+            EXPECT_EQ (controller.getStep (0, i), steps[i]) << i;
+    }
+
+    canvas.removeAllChildren();
+}
+
 TEST_F (ViewsOnController, DeleteKeysRemoveTheSelectedBorderButNeverBelowTwo)
 {
     controller.runFactory();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PreviewFixtures.h"
+#include "achievements/Achievements.h"
+#include "model/ControllerTestSupport.h"
 #include "model/SetupFixtures.h"
 #include "toolkit/CanvasContainer.h"
 #include "toolkit/WidgetHarness.h"
@@ -146,6 +148,53 @@ TEST_F (PreviewGui, LassoInTheZoomPortEditsTheStepAndAltShowsGhosts)
     // Now it takes a press like any slice.
     sweep ({ at (250, 40), at (252, 42) });
     EXPECT_EQ (step(), (StepSlices { A, B, C, G }));
+}
+
+//==============================================================================
+TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedIn)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    constexpr juce::int64 strip = 1, pixel = 2;
+    PreviewWindow w;
+    putStage (w.controller,
+              { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }),
+                               rectangleSlice (pixel, { 490, 880, 1, 1 }) }) },
+              { 1000, 1000 });
+    w.preview->updateStage();
+    ASSERT_TRUE (w.window.open());
+    ASSERT_TRUE (pumpUntil ([&] { return ! w.controller.dataManager.isTimerRunning(); }, 3000));
+
+    // Zoomed to 619 % about the strip, as a user zooms in to reach it.
+    auto* canvas = w.preview->getParentComponent();
+    const auto pivot = canvas->getLocalPoint (w.preview, juce::Point<float> (500.0f, 900.5f)) + canvas->getPosition().toFloat();
+    w.zoomport.zoomOnPoint (6.19f / w.zoomport.getScale(), pivot);
+    ASSERT_NEAR (w.zoomport.getScale(), 6.19f, 1e-3);
+
+    const auto screenAt = [&] (float x, float y) { return w.preview->localPointToGlobal (juce::Point<float> (x, y)).roundToInt(); };
+    const auto away = w.window.getScreenBounds().getBottomRight() + juce::Point<int> (20, 20);
+
+    // Pressed on the strip where it is drawn and swept along it.
+    input::moveTo (screenAt (480.0f, 900.5f));
+    input::press();
+    input::moveTo (screenAt (490.0f, 900.5f));
+    input::moveTo (screenAt (520.0f, 900.5f));
+    input::release();
+    EXPECT_EQ (w.controller.getStep (0, 0), (StepSlices { strip }));
+    EXPECT_TRUE (diskHolds (w.controller, { strip }));
+
+    // The single pixel, pressed and moved a little inside it.
+    input::moveTo (screenAt (490.5f, 880.5f));
+    input::press();
+    input::moveTo (screenAt (490.5f, 880.5f) + juce::Point<int> (1, 1));
+    input::release();
+    EXPECT_EQ (w.controller.getStep (0, 0), (StepSlices { strip, pixel }));
+    EXPECT_TRUE (counted (w.controller, Achievements::PixelHunter));
+    EXPECT_TRUE (diskHolds (w.controller, { strip, pixel }));
+
+    input::moveTo (away);
+    saveWindowShot (w.window, "preview-thin-slices-zoomed");
 }
 
 //==============================================================================

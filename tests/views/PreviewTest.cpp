@@ -112,6 +112,46 @@ TEST_F (PreviewFixture, TheFrontmostSliceTakesThePointerAndGhostsNever)
     EXPECT_EQ (preview.getComponentAt (110, 50), nullptr) << "between slices the zoom port gets the press";
 }
 
+TEST_F (PreviewFixture, ThinSlicesTakeThePointerWhereTheyAreDrawn)
+{
+    // The framework asks about the pointer rounded to whole preview pixels.
+    putStage (controller,
+              { screenOf (1, { rectangleSlice (1, { 100, 200, 800, 1 }),           // 1 px high
+                               rectangleSlice (2, { 50, 100, 1, 150 }),            // 1 px wide
+                               rectangleSlice (3, { 300, 300, 400, 0.4f }),        // thinner than a pixel
+                               maskedSlice (4, points ({ { 100, 400 }, { 500, 800 }, { 501, 799 }, { 101, 399 } })), // diagonal
+                               rectangleSlice (5, { 600, 100, 1, 1 }),             // a single pixel
+                               rectangleSlice (6, { 40, 190, 100, 100 }),          // later and larger, under 1 and 2
+                               rectangleSlice (7, { 700, 150, 1, 1 }, false) }) }, // a ghost pixel
+              { 1000, 1000 });
+    preview.updateStage();
+
+    struct Case { int x, y; juce::int64 expected; const char* what; };
+    const Case cases[] = {
+        { 500, 200, 1, "on the strip's top edge" },      { 500, 201, 1, "on its bottom edge" },
+        { 100, 200, 1, "its corner" },                   { 900, 201, 1, "the far corner" },
+        { 500, 199, 0, "a pixel above" },                { 500, 202, 0, "a pixel below" },
+        { 901, 200, 0, "past its end" },
+        { 50, 150, 2, "the upright strip" },             { 51, 170, 2, "its right edge" },
+        { 49, 150, 0, "left of it" },                    { 52, 150, 0, "right of it" },
+        { 500, 300, 3, "the strip thinner than a pixel" }, { 500, 301, 0, "below that" },
+        { 300, 600, 4, "the diagonal strip" },           { 300, 602, 0, "beside it" },
+        { 600, 100, 5, "the pixel" },                    { 601, 101, 5, "its far corner" },
+        { 602, 100, 0, "beside the pixel" },
+        { 120, 200, 1, "the earlier strip lies over the larger slice" },
+        { 120, 201, 1, "along all its thickness" },
+        { 50, 230, 2, "the upright strip over the larger slice" },
+        { 60, 230, 6, "the larger slice itself" },
+        { 700, 150, 0, "a ghost never" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* hit = dynamic_cast<SliceButton*> (preview.getComponentAt (c.x, c.y));
+        EXPECT_EQ (hit != nullptr ? hit->slice.uniqueId : 0, c.expected) << c.what << " (" << c.x << ", " << c.y << ")";
+    }
+}
+
 TEST_F (PreviewFixture, StepSetsTheToggleStatesOfEveryButtonGhostsAndHiddenOnesIncluded)
 {
     controller.setCurrentStep ({ B, G, H, 999 });

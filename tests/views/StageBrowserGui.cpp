@@ -145,3 +145,66 @@ TEST_F (StageBrowserGui, FoldingAScreenRowHidesTheScreenInTheDocument)
     EXPECT_EQ (outline.getHeight(), 50) << "the frame follows the panel";
     EXPECT_TRUE (onDiskSoon (screenId, "1")) << "folding the panel hides nothing";
 }
+
+TEST_F (StageBrowserGui, RowsAreLaidOutInTheWidthLeftBesideTheScrollBar)
+{
+    const auto rowsFit = [this] (int width)
+    {
+        for (auto* screenRow : screenRowsOf (*stage))
+        {
+            if (screenRow->getWidth() != width)
+                return false;
+
+            for (auto* sliceRow : sliceRowsOf (*screenRow))
+                if (sliceRow->getWidth() != width)
+                    return false;
+        }
+
+        return true;
+    };
+    const auto barShown = [this] { return stage->viewport.getMaximumVisibleWidth() < stage->getWidth(); };
+
+    // Long names, as a large mapping has them, in the last screen.
+    auto finalScreen = screenNode (controller, 1673813234696);
+    finalScreen.setProperty ("name", "Final Screen of the Front Projection", nullptr);
+    finalScreen.getChild (0).setProperty ("name", "Front Whole Canvas Left Half", nullptr);
+    stage->updateStage();
+
+    // The real setup lists more rows than the panel's 350 px take: the bar is up.
+    ASSERT_TRUE (barShown());
+    const auto besideTheBar = stage->viewport.getMaximumVisibleWidth();
+    EXPECT_TRUE (rowsFit (besideTheBar));
+    input::moveTo (window.getScreenBounds().getBottomRight() + juce::Point<int> (20, 20));
+    saveWindowShot (window, "stage-browser-rows-beside-the-scroll-bar");
+
+    // Screens folded with the mouse until everything fits: the bar goes in the
+    // middle of a fold, and the rows take the whole width.
+    juce::Array<ScreenBrowserComponent*> folded;
+
+    for (auto* screenRow : screenRowsOf (*stage))
+    {
+        if (! barShown())
+            break;
+
+        if (screenRow->isFolded())
+            continue;
+
+        stage->viewport.setViewPosition (0, screenRow->getY()); // scrolled to it
+        input::click (headerOf (*screenRow));
+        ASSERT_TRUE (pumpUntil ([&] { return screenRow->getHeight() == 25; }, 2000));
+        folded.add (screenRow);
+    }
+
+    ASSERT_FALSE (barShown());
+    EXPECT_TRUE (pumpUntil ([&] { return rowsFit (stage->getWidth()); }, 1000));
+
+    // The last one opened again: the bar comes back while it unfolds.
+    auto* reopened = folded.getLast();
+    stage->viewport.setViewPosition (0, reopened->getY());
+    input::click (headerOf (*reopened));
+    ASSERT_TRUE (pumpUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (reopened)
+                                         && reopened->getHeight() > 25; }, 2000));
+    ASSERT_TRUE (barShown());
+    EXPECT_TRUE (rowsFit (stage->viewport.getMaximumVisibleWidth()));
+    saveWindowShot (window, "stage-browser-rows-after-unfold");
+}

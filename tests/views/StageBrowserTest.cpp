@@ -97,7 +97,7 @@ TEST_F (StageBrowserFixture, TheRealTwoFacesSetupIsListedScreenByScreen)
         EXPECT_EQ (screenRow->getName(), screen.name);
         EXPECT_EQ (screenRow->isFolded(), ! screen.enabled) << "a hidden screen is listed folded";
         EXPECT_EQ (screenRow->headerHeight, 25);
-        EXPECT_EQ (screenRow->getWidth(), 160);
+        EXPECT_EQ (screenRow->getWidth(), stage.viewport.getMaximumVisibleWidth()) << "the width beside the scroll bar";
         EXPECT_EQ (screenRow->getHeight(), screen.enabled ? 25 + 20 * sliceCounts[i] : 25);
 
         const auto rows = sliceRowsOf (*screenRow);
@@ -118,6 +118,7 @@ TEST_F (StageBrowserFixture, TheRealTwoFacesSetupIsListedScreenByScreen)
     EXPECT_EQ (sliceRowsOf (*screenRows[0])[0]->getName(), "Right Side");
     EXPECT_EQ (stage.sliceRows.size(), listed);
     EXPECT_EQ (stage.getHeight(), 350) << "the panel stops at its maximum height and scrolls";
+    EXPECT_LT (stage.viewport.getMaximumVisibleWidth(), 160);
 
     // A second rebuild replaces the listing instead of adding to it.
     stage.updateStage();
