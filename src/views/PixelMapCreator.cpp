@@ -252,8 +252,23 @@ void drawSizeFooter (juce::Graphics& g, juce::Point<int> resolution, int imageWi
 } // namespace
 
 //==============================================================================
+bool PixelMapCreator::sizeFits (juce::Point<int> resolution)
+{
+    return resolution.x >= 1 && resolution.y >= 1 && resolution.x <= maxSide && resolution.y <= maxSide;
+}
+
 juce::Image PixelMapCreator::render (const juce::Array<Screen>& screens, juce::Point<int> resolution)
 {
+    if (! sizeFits (resolution))
+        return {};
+
+    juce::Image image (juce::Image::ARGB, resolution.x, resolution.y, true);
+
+    // When the memory cannot be had the framework still hands out an image,
+    // one without pixels: drawing into it would crash.
+    if (juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).data == nullptr)
+        return {};
+
     juce::Array<const Slice*> drawn;
 
     for (const auto& screen : screens)
@@ -262,7 +277,6 @@ juce::Image PixelMapCreator::render (const juce::Array<Screen>& screens, juce::P
                 if (slice.enabled)
                     drawn.add (&slice);
 
-    juce::Image image (juce::Image::ARGB, resolution.x, resolution.y, true);
     juce::Graphics g (image);
     LogoSource logos;
 
@@ -338,7 +352,29 @@ void PixelMapCreator::saveAsPng (juce::String name, juce::Array<Screen> screens,
         return;
     }
 
+    const auto size = juce::String (resolution.x) + " x " + juce::String (resolution.y);
+    const auto limit = juce::String (maxSide) + " x " + juce::String (maxSide);
+
+    // A setup or a document can name any size; the map is a full image of it.
+    if (! sizeFits (resolution))
+    {
+        DialogManager::getInstance()->show ("Can't export pixelmap",
+                                            "The composition is " + size
+                                                + " pixels. A pixel map can be made of compositions up to " + limit
+                                                + " pixels.",
+                                            { "Ok" });
+        return;
+    }
+
     const auto image = render (screens, resolution);
+
+    if (! image.isValid())
+    {
+        DialogManager::getInstance()->show ("Can't export pixelmap",
+                                            "There is not enough memory for a pixel map of " + size + " pixels.",
+                                            { "Ok" });
+        return;
+    }
 
     if (exportFolder == juce::File())
         exportFolder = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
