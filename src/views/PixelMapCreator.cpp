@@ -376,8 +376,14 @@ void PixelMapCreator::saveAsPng (juce::String name, juce::Array<Screen> screens,
         return;
     }
 
+    // A new account may have no Desktop folder: the dialog then starts at home.
     if (exportFolder == juce::File())
+    {
         exportFolder = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+
+        if (! exportFolder.isDirectory())
+            exportFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
 
     juce::FileChooser chooser ("Export Pixelmap as...", exportFolder.getChildFile (name + ".png"), "*.png", true,
                                false, nullptr);

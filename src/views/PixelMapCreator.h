@@ -20,7 +20,8 @@ public:
     PixelMapCreator() = default;
 
     /** Renders the map, asks where to save it ("Export Pixelmap as...",
-        starting at the last export's folder, the desktop at first) and writes it as
+        starting at the last export's folder, at first the desktop, or the
+        home folder when there is no desktop folder) and writes it as
         "<chosen name>.png", replacing a file of that name. Returns when the
         file is written, the dialog was cancelled, or a composition the map
         cannot be made of or the failure to write was reported. */

@@ -236,3 +236,15 @@ TEST_F (PixelMapExportTest, AMapWhoseMemoryCannotBeHadIsRefusedNamingItsSize)
     ASSERT_FALSE (WIFSIGNALED (status)) << "the export ended with signal " << WTERMSIG (status);
     EXPECT_EQ (WEXITSTATUS (status), 0) << "no message about the memory, or a dialog all the same";
 }
+
+TEST_F (PixelMapExportTest, WithoutADesktopFolderTheDialogStartsAtHome)
+{
+    ASSERT_TRUE (desktop.deleteRecursively());
+    answerCancel();
+    exportMap();
+
+    EXPECT_EQ (creator.exportFolder.getFullPathName(), home.getFolder().getFullPathName());
+    EXPECT_EQ (startFolders(), juce::StringArray (home.getFolder().getFullPathName()));
+    EXPECT_TRUE (argumentLog.loadFileAsString().contains ("--filename=2 Faces.png"));
+    EXPECT_FALSE (desktop.exists()) << "the desktop folder is not ours to make";
+}
