@@ -28,12 +28,12 @@ public:
     void saveAsPng (juce::String name, juce::Array<Screen> screens, juce::Point<int> resolution);
 
     //==============================================================================
-    /** The largest composition side a map is made of: the largest texture
-        graphics cards make, so no composition the host plays is larger. The
-        map is one image of the whole composition, 4 bytes a pixel: at
-        16384 x 16384 the export takes 1.1 GB and 12 s (most of it in the
-        framework's PNG encoder); beyond about 23,000 x 23,000 the framework's
-        image sizes would no longer fit its ints. */
+    /** The largest composition side a map is made of, the texture size
+        limit of most graphics cards. The map is one image of the whole
+        composition, 4 bytes a pixel: at 16384 x 16384 the export takes
+        1.1 GiB and about 12 s (kintra_bench), most of it in the
+        framework's PNG encoder; not much beyond 23,000 x 23,000 the image's
+        byte count would no longer fit the framework's ints. */
     static constexpr int maxSide = 16384;
 
     /** Whether a map can be made of a composition of this size: at least one
