@@ -2,6 +2,7 @@
 
 #include "toolkit/DialogManager.h"
 #include "toolkit/PlatformFonts.h"
+#include "views/LogoReader.h"
 #include "views/PathButton.h"
 
 #include <climits>
@@ -41,9 +42,8 @@ struct Outline
 };
 
 /** The first image file of Documents/Kintra/logo (.jpg before .png before
-    .jpeg), or an invalid image. Looked up anew for every slice that is
-    large enough to carry it, as the user may drop a logo in at any time. */
-juce::Image findLogo()
+    .jpeg), or no file. */
+juce::File findLogoFile()
 {
     const juce::File folder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getFullPathName()
                              + "/Kintra/logo");
@@ -51,16 +51,42 @@ juce::Image findLogo()
     if (! folder.isDirectory())
         return {};
 
-    juce::Array<juce::File> files;
-
     for (const auto* pattern : { "*.jpg", "*.png", "*.jpeg" })
-        files.addArray (folder.findChildFiles (juce::File::findFiles, false, pattern));
+        if (const auto files = folder.findChildFiles (juce::File::findFiles, false, pattern); ! files.isEmpty())
+            return files.getFirst();
 
-    if (files.isEmpty())
-        return {};
-
-    return juce::ImageFileFormat::loadFrom (files.getFirst());
+    return {};
 }
+
+/** The logo of one rendering. The folder is looked up anew for every slice
+    that is large enough to carry a logo, as the user may drop one in at any
+    time, but a file is decoded only once: a map of many large slices would
+    otherwise decode the same (possibly large) image for each of them. */
+class LogoSource
+{
+public:
+    juce::Image find()
+    {
+        const auto file = findLogoFile();
+
+        if (file == juce::File())
+            return {};
+
+        if (! decoded || file != decodedFile)
+        {
+            decodedFile = file;
+            image = LogoReader::read (file);
+            decoded = true;
+        }
+
+        return image;
+    }
+
+private:
+    juce::File decodedFile;
+    juce::Image image;
+    bool decoded = false;
+};
 
 /** Height S and width L of a label box for the text: the font is 0.75 S
     high, the box 16 px wider than the text, and narrowed once to 90 % of the
@@ -103,7 +129,7 @@ void drawLabel (juce::Graphics& g, const juce::String& text, const juce::Font& f
     circle, diagonals, logo and labels, drawn in the slice frame (the graphics
     are turned so that the frame lands on the slice). */
 void drawFrameContent (juce::Graphics& g, const Slice& slice, int vertexCount, juce::Point<float> centre,
-                       juce::Rectangle<float> frame, juce::Colour colour)
+                       juce::Rectangle<float> frame, juce::Colour colour, LogoSource& logos)
 {
     const auto xf = frame.getX(), yf = frame.getY(), w = frame.getWidth(), h = frame.getHeight();
     const auto wholeW = juce::roundToInt (w), wholeH = juce::roundToInt (h);
@@ -133,7 +159,7 @@ void drawFrameContent (juce::Graphics& g, const Slice& slice, int vertexCount, j
 
     if (static_cast<int> (w) > 400 && static_cast<int> (h) > 400)
     {
-        const auto logo = findLogo();
+        const auto logo = logos.find();
 
         if (logo.isValid())
         {
@@ -171,7 +197,8 @@ void clipTo (juce::Graphics& g, const juce::Path& outline)
     g.reduceClipRegion (outline);
 }
 
-void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juce::Point<int> resolution)
+void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juce::Point<int> resolution,
+                LogoSource& logos)
 {
     const Outline shape (slice, resolution);
     const auto& vertices = shape.vertices;
@@ -195,7 +222,7 @@ void drawSlice (juce::Graphics& g, const Slice& slice, int index, int count, juc
     g.saveState();
     clipTo (g, outline);
     g.addTransform (juce::AffineTransform::rotation (theta, centre.x, centre.y));
-    drawFrameContent (g, slice, vertices.size(), centre, frame, colour);
+    drawFrameContent (g, slice, vertices.size(), centre, frame, colour, logos);
     g.restoreState();
 
     // Clipped to the outline, only the inner half of the 2 px stroke and of the dots shows,
@@ -225,8 +252,23 @@ void drawSizeFooter (juce::Graphics& g, juce::Point<int> resolution, int imageWi
 } // namespace
 
 //==============================================================================
+bool PixelMapCreator::sizeFits (juce::Point<int> resolution)
+{
+    return resolution.x >= 1 && resolution.y >= 1 && resolution.x <= maxSide && resolution.y <= maxSide;
+}
+
 juce::Image PixelMapCreator::render (const juce::Array<Screen>& screens, juce::Point<int> resolution)
 {
+    if (! sizeFits (resolution))
+        return {};
+
+    juce::Image image (juce::Image::ARGB, resolution.x, resolution.y, true);
+
+    // When the memory cannot be had the framework still hands out an image,
+    // one without pixels: drawing into it would crash.
+    if (juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).data == nullptr)
+        return {};
+
     juce::Array<const Slice*> drawn;
 
     for (const auto& screen : screens)
@@ -235,11 +277,11 @@ juce::Image PixelMapCreator::render (const juce::Array<Screen>& screens, juce::P
                 if (slice.enabled)
                     drawn.add (&slice);
 
-    juce::Image image (juce::Image::ARGB, resolution.x, resolution.y, true);
     juce::Graphics g (image);
+    LogoSource logos;
 
     for (int i = 0; i < drawn.size(); ++i)
-        drawSlice (g, *drawn.getUnchecked (i), i, drawn.size(), resolution);
+        drawSlice (g, *drawn.getUnchecked (i), i, drawn.size(), resolution, logos);
 
     drawSizeFooter (g, resolution, image.getWidth(), image.getHeight());
     return image;
@@ -310,10 +352,38 @@ void PixelMapCreator::saveAsPng (juce::String name, juce::Array<Screen> screens,
         return;
     }
 
+    const auto size = juce::String (resolution.x) + " x " + juce::String (resolution.y);
+    const auto limit = juce::String (maxSide) + " x " + juce::String (maxSide);
+
+    // A setup or a document can name any size; the map is a full image of it.
+    if (! sizeFits (resolution))
+    {
+        DialogManager::getInstance()->show ("Can't export pixelmap",
+                                            "The composition is " + size
+                                                + " pixels. A pixel map can be made of compositions up to " + limit
+                                                + " pixels.",
+                                            { "Ok" });
+        return;
+    }
+
     const auto image = render (screens, resolution);
 
+    if (! image.isValid())
+    {
+        DialogManager::getInstance()->show ("Can't export pixelmap",
+                                            "There is not enough memory for a pixel map of " + size + " pixels.",
+                                            { "Ok" });
+        return;
+    }
+
+    // A new account may have no Desktop folder: the dialog then starts at home.
     if (exportFolder == juce::File())
+    {
         exportFolder = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+
+        if (! exportFolder.isDirectory())
+            exportFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
 
     juce::FileChooser chooser ("Export Pixelmap as...", exportFolder.getChildFile (name + ".png"), "*.png", true,
                                false, nullptr);

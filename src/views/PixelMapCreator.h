@@ -20,15 +20,29 @@ public:
     PixelMapCreator() = default;
 
     /** Renders the map, asks where to save it ("Export Pixelmap as...",
-        starting at the last export's folder, the desktop at first) and writes
-        it as "<chosen name>.png", replacing a file of that name. Returns when
-        the file is written, the dialog was cancelled or the failure to write
-        was reported. */
+        starting at the last export's folder, at first the desktop, or the
+        home folder when there is no desktop folder) and writes it as
+        "<chosen name>.png", replacing a file of that name. Returns when the
+        file is written, the dialog was cancelled, or a composition the map
+        cannot be made of or the failure to write was reported. */
     void saveAsPng (juce::String name, juce::Array<Screen> screens, juce::Point<int> resolution);
 
     //==============================================================================
+    /** The largest composition side a map is made of, the texture size
+        limit of most graphics cards. The map is one image of the whole
+        composition, 4 bytes a pixel: at 16384 x 16384 the export takes
+        1.1 GiB and about 12 s (kintra_bench), most of it in the
+        framework's PNG encoder; not much beyond 23,000 x 23,000 the image's
+        byte count would no longer fit the framework's ints. */
+    static constexpr int maxSide = 16384;
+
+    /** Whether a map can be made of a composition of this size: at least one
+        pixel and at most maxSide along each side. */
+    static bool sizeFits (juce::Point<int> resolution);
+
     /** The map of the enabled slices of the enabled screens on a transparent
-        image of the composition size, with the size footer. */
+        image of the composition size, with the size footer. An invalid image
+        when the size does not fit or the memory for the image cannot be had. */
     static juce::Image render (const juce::Array<Screen>& screens, juce::Point<int> resolution);
 
     /** Columns and rows of the checkerboard of a slice frame of the given

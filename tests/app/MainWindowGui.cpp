@@ -277,3 +277,58 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);
 }
+
+TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    // A host setup of 300 bytes naming a composition of 200,000 x 200,000 pixels.
+    prepareDisplay();
+    writeFile (hostSettingsFile (7), setupXml ({ { 11, "Wall", { 5, 6 } } }, 200000, 200000));
+
+    const auto chooserLog = home().getChildFile ("zenity-calls.txt");
+    const juce::String path (std::getenv ("PATH"));
+    ::setenv ("PATH", (juce::String (KINTRA_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
+    ::setenv ("KINTRA_ZENITY_LOG", chooserLog.getFullPathName().toRawUTF8(), 1);
+
+    juce::ChildProcess app;
+    ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
+    MenuGeometry menus;
+    juce::String windowId;
+    ASSERT_TRUE (waitFor ([&] {
+        for (const auto& id : findWindows ("^Kintra$"))
+            if (geometryOf (id).getWidth() > 200)
+                windowId = id;
+        return windowId.isNotEmpty();
+    }, 20000));
+    menus.window = geometryOf (windowId);
+    ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("x=\"200000\""); }));
+    juce::Thread::sleep (1200);
+
+    // File > Export Pixelmap (a second time when a busy machine let the first click miss).
+    juce::StringArray dialogs;
+
+    for (int attempt = 0; attempt < 2 && dialogs.isEmpty() && app.isRunning(); ++attempt)
+    {
+        clickAt (menus.title (0));
+        juce::Thread::sleep (600);
+        clickAt (menus.item (0, 3, 2));
+        waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty() || ! app.isRunning(); }, 5000);
+    }
+
+    ASSERT_TRUE (app.isRunning()) << "the export ended the app";
+    ASSERT_FALSE (dialogs.isEmpty()) << "no message about the size";
+    saveScreenshot ("pixelmap-composition-too-large");
+    EXPECT_FALSE (chooserLog.exists()) << "a save dialog for a map that cannot be made";
+
+    clickAt (geometryOf (dialogs[0]).getPosition() + juce::Point<int> (750, 400)); // "Ok"
+    EXPECT_TRUE (waitFor ([] { return windowsOfSize (800, 450).isEmpty(); })) << "Ok did not close it";
+    EXPECT_TRUE (documents().findChildFiles (juce::File::findFiles, true, "*.png").isEmpty());
+
+    ::setenv ("PATH", path.toRawUTF8(), 1);
+    ::unsetenv ("KINTRA_ZENITY_LOG");
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+}

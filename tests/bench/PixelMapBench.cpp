@@ -1,11 +1,25 @@
 // The pixel map of a large LED setup: 10,000 slices on a 4000 x 8800
 // composition, rendered (and encoded) in one go while the user waits for the
-// save dialog.
+// save dialog; and the largest composition a map is made of, whose large
+// slices all carry the largest logo.
+//
+// Memory is the export's own: one more export runs in a forked child, which
+// first hands the heap the earlier benchmarks left behind back to the system,
+// and its peak resident size above its size at the start is reported. The
+// process's own peak would also hold whatever the benchmarks before raised it
+// to.
 #include <benchmark/benchmark.h>
 
+#include "TestSupport.h"
+#include "views/LogoReader.h"
 #include "views/PixelMapCreator.h"
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace
@@ -54,53 +68,131 @@ juce::Array<Screen> ledWall()
     return screens;
 }
 
-/** The process's peak resident memory in MB since the last reset. */
-double peakResidentMB()
+/** A field of /proc/self/status in MiB (VmRSS: now, VmHWM: the peak). */
+double statusMiB (const char* field)
 {
     std::ifstream status ("/proc/self/status");
     std::string line;
 
     while (std::getline (status, line))
-        if (line.rfind ("VmHWM:", 0) == 0)
-            return std::stod (line.substr (6)) / 1024.0;
+        if (line.rfind (field, 0) == 0)
+            return std::stod (line.substr (std::string (field).size())) / 1024.0;
 
-    return 0.0;
+    return -1.0;
 }
 
-/** Starts a new peak: writing 5 to clear_refs resets VmHWM to the current size. */
-void resetPeak()
+/** Runs the work once in a forked child and returns the child's peak resident
+    memory above its start, in MiB; a negative value when it could not be
+    measured. The child starts with the parent's resident pages, less the
+    free heap it gives back first, so only what the work adds is counted. */
+double ownPeakMiB (const std::function<void()>& work)
 {
-    std::ofstream ("/proc/self/clear_refs") << "5";
-}
+    int fds[2];
 
-void renderAndReport (benchmark::State& state, bool encode)
-{
-    const auto screens = ledWall();
-    const juce::Point<int> resolution { 4000, 8800 };
-    resetPeak();
-    const auto before = peakResidentMB();
+    if (::pipe (fds) != 0)
+        return -1.0;
 
-    for (auto _ : state)
+    const auto pid = ::fork();
+
+    if (pid == 0)
     {
-        auto image = PixelMapCreator::render (screens, resolution);
-
-        if (encode)
-        {
-            juce::MemoryOutputStream out;
-            juce::PNGImageFormat().writeImageToStream (image, out);
-            benchmark::DoNotOptimize (out.getDataSize());
-        }
-
-        benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+        ::close (fds[0]);
+        ::malloc_trim (0);
+        std::ofstream ("/proc/self/clear_refs") << "5"; // the peak starts again from here
+        const auto start = statusMiB ("VmRSS:");
+        work();
+        const auto above = statusMiB ("VmHWM:") - start;
+        [[maybe_unused]] const auto written = ::write (fds[1], &above, sizeof (above));
+        ::_exit (0);
     }
 
-    state.counters["peak_MB"] = peakResidentMB();
-    state.counters["peak_above_start_MB"] = peakResidentMB() - before;
+    ::close (fds[1]);
+    double above = -1.0;
+
+    if (pid < 0 || ::read (fds[0], &above, sizeof (above)) != static_cast<ssize_t> (sizeof (above)))
+        above = -1.0;
+
+    ::close (fds[0]);
+
+    if (pid > 0)
+        ::waitpid (pid, nullptr, 0);
+
+    return above;
 }
 
-void PixelMapRender10000Slices (benchmark::State& state) { renderAndReport (state, false); }
-void PixelMapRenderAndEncode10000Slices (benchmark::State& state) { renderAndReport (state, true); }
+void exportOnce (const juce::Array<Screen>& screens, juce::Point<int> resolution, bool encode)
+{
+    auto image = PixelMapCreator::render (screens, resolution);
+
+    if (encode)
+    {
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        benchmark::DoNotOptimize (out.getDataSize());
+    }
+
+    benchmark::DoNotOptimize (image.getPixelAt (0, 0));
+}
+
+void renderAndReport (benchmark::State& state, const juce::Array<Screen>& screens, juce::Point<int> resolution,
+                      bool encode)
+{
+    for (auto _ : state)
+        exportOnce (screens, resolution, encode);
+
+    state.counters["own_peak_MiB"] = ownPeakMiB ([&] { exportOnce (screens, resolution, encode); });
+}
+
+void PixelMapRender10000Slices (benchmark::State& state) { renderAndReport (state, ledWall(), { 4000, 8800 }, false); }
+void PixelMapRenderAndEncode10000Slices (benchmark::State& state) { renderAndReport (state, ledWall(), { 4000, 8800 }, true); }
+
+/** The largest composition, 8 x 8 slices of 2048 px, each large enough for
+    the logo, and the largest logo there may be (4096 x 4096) in the folder. */
+void PixelMapRenderAndEncodeLargestComposition (benchmark::State& state)
+{
+    kintra::test::TemporaryHome home;
+    const auto logo = kintra::test::documents().getChildFile ("Kintra/logo/logo.png");
+    logo.getParentDirectory().createDirectory();
+
+    {
+        juce::Image image (juce::Image::RGB, LogoReader::maxSide, LogoReader::maxSide, true);
+        juce::Graphics (image).fillCheckerBoard (image.getBounds().toFloat(), 256.0f, 256.0f, juce::Colours::orange,
+                                                 juce::Colours::purple);
+        juce::FileOutputStream out (logo);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    constexpr auto side = PixelMapCreator::maxSide;
+    constexpr auto slice = side / 8;
+    Screen screen;
+    screen.name = "Wall";
+
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto x = static_cast<float> ((i % 8) * slice), y = static_cast<float> ((i / 8) * slice);
+        Slice s;
+        s.name = "Panel " + juce::String (i + 1);
+        s.uniqueId = i + 1;
+        s.inputRect = kintra::test::points ({ { x, y }, { x + slice, y }, { x + slice, y + slice }, { x, y + slice } });
+        screen.slices.add (s);
+    }
+
+    renderAndReport (state, { screen }, { side, side }, true);
+}
+
+/** A 17 KB PNG that declares 12,000 x 12,000 pixels, as the logo. */
+void LogoReadRefusesDeclaredGiant (benchmark::State& state)
+{
+    const auto file = juce::File (KINTRA_SOURCE_DIR).getChildFile ("tests/data/logos/huge.png");
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (LogoReader::decode (bytes.getData(), bytes.getSize(), LogoReader::Format::png));
+}
 } // namespace
 
 BENCHMARK (PixelMapRender10000Slices)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (PixelMapRenderAndEncode10000Slices)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (PixelMapRenderAndEncodeLargestComposition)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (LogoReadRefusesDeclaredGiant)->Unit (benchmark::kMicrosecond);

@@ -5,6 +5,9 @@
 #include "views/PixelMapCreator.h"
 #include "views/PixelMapFixtures.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace kintra::test;
 using namespace kintra::test::pixelmap;
 
@@ -212,4 +215,58 @@ TEST (PixelMapCreatorTest, LargeFramesCarryTheFirstLogoOfTheLogoFolder)
                                                 { 1000, 1000 });
     EXPECT_EQ (small.getPixelAt (187, 170), juce::Colours::black);
     EXPECT_EQ (small.getPixelAt (200, 223), juce::Colours::white);
+}
+
+TEST (PixelMapCreatorTest, TheLogoFolderIsLookedUpForEverySliceButTheLogoReadOncePerMap)
+{
+    TemporaryHome home;
+    const auto folder = documents().getChildFile ("Kintra/logo");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto logo = folder.getChildFile ("logo.png");
+    ASSERT_TRUE (juce::File (KINTRA_TEST_DATA_DIR).getChildFile ("logos/good.png").copyFileTo (logo));
+
+    // The kernel reports every opening of the folder (a listing) and of the file (a read).
+    const auto watcher = ::inotify_init1 (IN_NONBLOCK);
+    ASSERT_GE (watcher, 0);
+    // (Closings are watched too: the kernel folds repeated identical events into one.)
+    const auto folderWatch = ::inotify_add_watch (watcher, folder.getFullPathName().toRawUTF8(), IN_OPEN | IN_CLOSE_NOWRITE);
+    const auto fileWatch = ::inotify_add_watch (watcher, logo.getFullPathName().toRawUTF8(), IN_OPEN);
+    ASSERT_GE (fileWatch, 0);
+
+    // Openings of the file itself, and of the folder (not of the files in it).
+    auto openings = [watcher, folderWatch, fileWatch] {
+        alignas (inotify_event) char buffer[4096];
+        juce::Point<int> count;
+
+        for (ssize_t length; (length = ::read (watcher, buffer, sizeof (buffer))) > 0;)
+            for (char* p = buffer; p < buffer + length; p += sizeof (inotify_event) + reinterpret_cast<inotify_event*> (p)->len)
+            {
+                const auto* event = reinterpret_cast<inotify_event*> (p);
+                count.x += event->wd == fileWatch ? 1 : 0;
+                count.y += event->wd == folderWatch && event->len == 0 && (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            }
+
+        return count;
+    };
+
+    // Four slices of 500 x 500, each large enough to carry the logo.
+    const auto slices = screensOf ({ screenOf ({ rectSlice ("A", 0, 0, 500, 500), rectSlice ("B", 500, 0, 500, 500),
+                                                 rectSlice ("C", 0, 500, 500, 500), rectSlice ("D", 500, 500, 500, 500) }) });
+    const auto map = PixelMapCreator::render (slices, { 1000, 1000 });
+
+    // Each shows it: the blue half of the logo left of its centre, where the checks would be.
+    for (const auto centre : { juce::Point<int> (250, 250), { 750, 250 }, { 250, 750 }, { 750, 750 } })
+        EXPECT_EQ (map.getPixelAt (centre.x - 100, centre.y - 20), juce::Colours::blue) << centre.toString();
+
+    const auto opened = openings();
+    EXPECT_EQ (opened.x, 1) << "logo reads";
+    EXPECT_GE (opened.y, 4) << "folder listings";
+
+    // The next map reads the folder's first logo again.
+    ASSERT_TRUE (juce::File (KINTRA_TEST_DATA_DIR).getChildFile ("logos/good.jpg").copyFileTo (folder.getChildFile ("a.jpg")));
+    const auto next = PixelMapCreator::render (slices, { 1000, 1000 });
+    EXPECT_TRUE (next.getPixelAt (150, 230).getBlue() > 200 && next.getPixelAt (150, 230).getRed() < 50);
+    EXPECT_GT (next.getPixelAt (330, 230).getRed(), 200); // its yellow half
+    EXPECT_GT (next.getPixelAt (330, 230).getGreen(), 200);
+    ::close (watcher);
 }

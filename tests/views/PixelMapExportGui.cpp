@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "toolkit/DialogManager.h"
 #include "toolkit/ModalDriver.h"
 #include "toolkit/WidgetHarness.h"
 #include "views/PixelMapCreator.h"
@@ -93,4 +94,48 @@ TEST (PixelMapExportGui, FrameworkDialogSavesTheTypedNameAsPng)
     EXPECT_EQ (written.getPixelAt (25, 90), red);
     EXPECT_FALSE (desktop.getChildFile ("map").exists());
     EXPECT_EQ (creator.exportFolder, desktop);
+}
+
+TEST (PixelMapExportGui, WithoutADesktopFolderTheFrameworkDialogSavesAtHome)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "zenity or kdialog is installed: the framework's own dialog is not used";
+
+    TemporaryHome home;
+    ASSERT_FALSE (juce::File::getSpecialLocation (juce::File::userDesktopDirectory).exists());
+
+    ModalDriver driver;
+    juce::File shownFolder;
+
+    ModalDriver::after (1200, [&] {
+        auto* dialog = ModalDriver::modal<juce::FileChooserDialogBox>();
+        auto* browser = dialog != nullptr ? findChild<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; })
+                                          : nullptr;
+        auto* save = dialog != nullptr ? findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) {
+                                             return b.getButtonText() == "Save";
+                                         })
+                                       : nullptr;
+
+        if (browser == nullptr || save == nullptr)
+            return;
+
+        shownFolder = browser->getRoot();
+        saveWindowShot (*dialog, "pixelmap-framework-save-dialog-at-home");
+        driver.click (*save);
+    });
+
+    DialogManager::getInstance()->setTestResponder ([] (const juce::String&, const juce::String& message, const juce::StringArray&) {
+        ADD_FAILURE() << message;
+        return 0;
+    });
+    PixelMapCreator creator;
+    creator.saveAsPng ("2 Faces", screensOf ({ screenOf ({ rectSlice ("A", 0, 0, 100, 100) }) }), { 320, 200 });
+    DialogManager::getInstance()->setTestResponder ({});
+
+    EXPECT_EQ (shownFolder.getFullPathName(), home.getFolder().getFullPathName());
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (home.getFolder().getChildFile ("2 Faces.png")).isValid());
+    EXPECT_EQ (creator.exportFolder.getFullPathName(), home.getFolder().getFullPathName());
 }

@@ -7,6 +7,11 @@
 #include "views/PixelMapCreator.h"
 #include "views/PixelMapFixtures.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 
 using namespace kintra::test;
@@ -173,4 +178,73 @@ TEST_F (PixelMapExportTest, CompositionWithoutSizeIsReportedWithoutADialog)
     EXPECT_EQ (messages.size(), 1);
     EXPECT_FALSE (argumentLog.exists());
     EXPECT_EQ (desktop.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (PixelMapExportTest, CompositionsBeyondTheLimitAreRefusedNamingTheirSize)
+{
+    answerWith (desktop.getChildFile ("map.png"));
+    const juce::Point<int> sizes[] = { { 200000, 200000 }, { 16385, 1080 }, { 1920, 16385 }, { INT_MAX, INT_MAX } };
+
+    for (const auto size : sizes)
+    {
+        messages.clear();
+        creator.saveAsPng ("Big", screensOf ({ screenOf ({ rectSlice ("A", 0, 0, 100, 100) }) }), size);
+
+        const auto named = juce::String (size.x) + " x " + juce::String (size.y);
+        ASSERT_EQ (messages.size(), 1) << named;
+        EXPECT_TRUE (messages[0].contains (named + " pixels")) << messages[0];
+        EXPECT_TRUE (messages[0].contains ("16384 x 16384")) << messages[0];
+    }
+
+    EXPECT_FALSE (argumentLog.exists()) << "no dialog for a map that cannot be made";
+    EXPECT_EQ (desktop.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (creator.exportFolder, juce::File());
+
+    // The largest side itself is made.
+    EXPECT_TRUE (PixelMapCreator::render ({}, { 16384, 2 }).isValid());
+    messages.clear();
+    creator.saveAsPng ("Wide", {}, { 16384, 64 });
+    EXPECT_TRUE (messages.isEmpty());
+    EXPECT_EQ (juce::ImageFileFormat::loadFrom (desktop.getChildFile ("map.png")).getWidth(), 16384);
+}
+
+TEST_F (PixelMapExportTest, AMapWhoseMemoryCannotBeHadIsRefusedNamingItsSize)
+{
+    // In a child process whose address space leaves no room for a 1 GiB image.
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        rlimit limit {};
+        ::getrlimit (RLIMIT_AS, &limit);
+        const auto inUse = juce::File ("/proc/self/status").loadFileAsString()
+                               .fromFirstOccurrenceOf ("VmSize:", false, false).getLargeIntValue() * 1024;
+        limit.rlim_cur = static_cast<rlim_t> (inUse) + 256 * 1024 * 1024;
+        ::setrlimit (RLIMIT_AS, &limit);
+
+        answerWith (desktop.getChildFile ("map.png"));
+        creator.saveAsPng ("Big", screensOf ({ screenOf ({ rectSlice ("A", 0, 0, 100, 100) }) }), { 16384, 16384 });
+
+        const auto refused = messages.size() == 1 && messages[0].contains ("16384 x 16384 pixels")
+                             && ! argumentLog.exists() && ! desktop.getChildFile ("map.png").exists();
+        ::_exit (refused ? 0 : 1);
+    }
+
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    ASSERT_FALSE (WIFSIGNALED (status)) << "the export ended with signal " << WTERMSIG (status);
+    EXPECT_EQ (WEXITSTATUS (status), 0) << "no message about the memory, or a dialog all the same";
+}
+
+TEST_F (PixelMapExportTest, WithoutADesktopFolderTheDialogStartsAtHome)
+{
+    ASSERT_TRUE (desktop.deleteRecursively());
+    answerCancel();
+    exportMap();
+
+    EXPECT_EQ (creator.exportFolder.getFullPathName(), home.getFolder().getFullPathName());
+    EXPECT_EQ (startFolders(), juce::StringArray (home.getFolder().getFullPathName()));
+    EXPECT_TRUE (argumentLog.loadFileAsString().contains ("--filename=2 Faces.png"));
+    EXPECT_FALSE (desktop.exists()) << "the desktop folder is not ours to make";
 }
