@@ -216,7 +216,7 @@ void MainContentComponent::factoryFoldChanged (bool open)
 //==============================================================================
 bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
+    const auto mods = key.getModifiers().withFlags (heldMouseButtons().getRawFlags());
 
     if (key.getKeyCode() == juce::KeyPress::rightKey && noKeyModifiers (mods))
         chaseController->skipToNextStep();
@@ -233,6 +233,18 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
     // where the next key has to arrive.
     grabKeyboardFocus();
     return true;
+}
+
+juce::ModifierKeys MainContentComponent::heldMouseButtons() const
+{
+    // The framework builds every key event without the mouse buttons, so
+    // they are asked of the input state itself. Only a key that came through
+    // the window can have one held; a key handed in without a window asks
+    // nothing of a display that may not be there.
+    if (getPeer() == nullptr)
+        return {};
+
+    return juce::ModifierKeys::getCurrentModifiersRealtime().withOnlyMouseButtons();
 }
 
 void MainContentComponent::previousStep()

@@ -97,6 +97,7 @@ private:
     void clearStep();
     void invertStep();
     void previousStep();
+    juce::ModifierKeys heldMouseButtons() const;
     void toggleExperimentalMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
