@@ -219,13 +219,12 @@ protected:
         return waitFor ([] { return windowsOfSize (800, 450).isEmpty(); });
     }
 
-    /** Ctrl+C on a slice swept into the first step: what Ctrl+V pastes later. */
-    StepSlices copyASweptStep()
+    /** A slice swept into the first step, as the document on disk holds it. */
+    StepSlices sweepIntoTheFirstStep()
     {
         sweepAt (previewCentre());
         StepSlices clicked;
         waitFor ([&] { clicked = stepOnDisk (newDocFile(), 0, 0); return ! clicked.isEmpty(); });
-        keys ("ctrl+c");
         return clicked;
     }
 
@@ -333,8 +332,9 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
 TEST_F (MainWindowGui, ReturnOrEscapeInAFieldGivesTheKeysBackToTheWindow)
 {
     const auto document = newDocFile();
-    const auto clicked = copyASweptStep();
+    const auto clicked = sweepIntoTheFirstStep();
     ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
+    keys ("ctrl+c");
     const auto name = sequenceOnDisk (document, 0)["name"].toString();
     ASSERT_TRUE (name.isNotEmpty());
 
@@ -367,7 +367,7 @@ TEST_F (MainWindowGui, ReturnOrEscapeInAFieldGivesTheKeysBackToTheWindow)
 
 TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
 {
-    const auto clicked = copyASweptStep();
+    const auto clicked = sweepIntoTheFirstStep();
     ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
     const auto bar = menus.window.withHeight (MenuGeometry::barHeight);
     const auto plainBar = grab (bar);
@@ -389,6 +389,7 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     EXPECT_EQ (grab (bar), plainBar) << "a title highlighted while the dialog is up";
     ASSERT_TRUE (closeDialogAt (dialog, ok));
     EXPECT_EQ (grab (bar), plainBar) << "a title highlighted after the dialog closed";
+    keys ("ctrl+c");
     keys ("Right");
     keys ("ctrl+v");
     EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 1) == clicked; })) << "keys after the load error";
