@@ -157,6 +157,39 @@ protected:
         return false;
     }
 
+    /** A point of the sequence bar, given in the bar's own coordinates: the
+        bar runs along the bottom of the window, 50 px in from its edges. */
+    juce::Point<int> onTheBar (int x, int y) const
+    {
+        return menus.window.getPosition() + juce::Point<int> (50 + x, menus.window.getHeight() - 150 + y);
+    }
+
+    /** Waits for the one message dialog or host chooser (800 x 450, no title to search by). */
+    juce::Rectangle<int> waitForDialog()
+    {
+        juce::StringArray dialogs;
+        if (! waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty(); }))
+            return {};
+        juce::Thread::sleep (300);
+        return geometryOf (dialogs[0]);
+    }
+
+    /** Clicks the point of the dialog and waits until it has gone. */
+    bool closeDialogAt (juce::Rectangle<int> dialog, juce::Point<int> local)
+    {
+        clickAt (dialog.getPosition() + local);
+        return waitFor ([] { return windowsOfSize (800, 450).isEmpty(); });
+    }
+
+    /** A slice swept into the first step, as the document on disk holds it. */
+    StepSlices sweepIntoTheFirstStep()
+    {
+        sweepAt (previewCentre());
+        StepSlices clicked;
+        waitFor ([&] { clicked = stepOnDisk (newDocFile(), 0, 0); return ! clicked.isEmpty(); });
+        return clicked;
+    }
+
     void choose (int menu, int rowsAbove, int separatorsAbove)
     {
         clickAt (menus.title (menu));
@@ -193,39 +226,6 @@ protected:
     {
         return menus.window.getPosition() + juce::Point<int> (menus.window.getWidth() / 2,
                                                               MenuGeometry::barHeight + (menus.window.getHeight() - MenuGeometry::barHeight) / 2);
-    }
-
-    /** A point of the sequence bar, given in the bar's own coordinates: the
-        bar runs along the bottom of the window, 50 px in from its edges. */
-    juce::Point<int> onTheBar (int x, int y) const
-    {
-        return menus.window.getPosition() + juce::Point<int> (50 + x, menus.window.getHeight() - 150 + y);
-    }
-
-    /** Waits for the one message dialog or host chooser (800 x 450, no title to search by). */
-    juce::Rectangle<int> waitForDialog()
-    {
-        juce::StringArray dialogs;
-        if (! waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty(); }))
-            return {};
-        juce::Thread::sleep (300);
-        return geometryOf (dialogs[0]);
-    }
-
-    /** Clicks the point of the dialog and waits until it has gone. */
-    bool closeDialogAt (juce::Rectangle<int> dialog, juce::Point<int> local)
-    {
-        clickAt (dialog.getPosition() + local);
-        return waitFor ([] { return windowsOfSize (800, 450).isEmpty(); });
-    }
-
-    /** A slice swept into the first step, as the document on disk holds it. */
-    StepSlices sweepIntoTheFirstStep()
-    {
-        sweepAt (previewCentre());
-        StepSlices clicked;
-        waitFor ([&] { clicked = stepOnDisk (newDocFile(), 0, 0); return ! clicked.isEmpty(); });
-        return clicked;
     }
 
     juce::File replyFile { home().getChildFile ("zenity-reply.txt") };
@@ -405,6 +405,23 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     keys ("Right");
     keys ("ctrl+v");
     EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 2) == clicked; })) << "keys after the save error";
+
+    // The delayed write's "Oh no! Save error...", which no menu opened: the
+    // folder of the document, saved as a moment ago, turns into a file.
+    const auto chases = documents().getChildFile ("chases");
+    const auto saved = chases.getChildFile ("saved.xml");
+    chooseFile (2, 1, saved.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 10000));
+    ASSERT_TRUE (chases.deleteRecursively());
+    writeFile (chases, "a file");
+    sweepAt (previewCentre()); // a change, written a second later
+    dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no save error from the delayed write";
+    ASSERT_TRUE (closeDialogAt (dialog, ok));
+    ASSERT_TRUE (chases.deleteFile() && chases.createDirectory());
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (saved, 0, 3) == clicked; })) << "keys after the delayed write's save error";
 
     // File > New with two hosts present: the host chooser, and host 7 chosen.
     hostFolder (7).copyDirectoryTo (hostFolder (6));
