@@ -282,53 +282,6 @@ TEST_F (MainWindowGui, EditingWithMouseKeysAndMenus)
     EXPECT_EQ (app.getExitCode(), 0u);
 }
 
-TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
-{
-    // Save as...: nothing at once, the document about a second later, and the
-    // preferences name it.
-    const auto saved = documents().getChildFile ("chases/saved.xml");
-    chooseFile (2, 1, saved.getFullPathName());
-    EXPECT_LE (saved.getSize(), 0) << "written at once";
-    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 4000));
-    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\""));
-    EXPECT_TRUE (chooserLog.loadFileAsString().contains ("--title=Save file as..."));
-
-    // Load of a file whose root is "kintra" in lower case: the load error, and
-    // the document stays.
-    const auto lowerCase = documents().getChildFile ("lower.xml");
-    writeFile (lowerCase, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kintra version=\"3.2.0\"/>\n");
-    const auto savedText = saved.loadFileAsString();
-    chooseFile (1, 1, lowerCase.getFullPathName());
-    juce::StringArray dialogs;
-    ASSERT_TRUE (waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty(); })) << "no load error shown";
-    saveScreenshot ("main-window-load-error");
-    clickAt (geometryOf (dialogs[0]).getPosition() + juce::Point<int> (750, 400)); // "Ok"
-    EXPECT_TRUE (waitFor ([] { return windowsOfSize (800, 450).isEmpty(); })) << "Ok did not close it";
-    juce::Thread::sleep (1500);
-    EXPECT_EQ (saved.loadFileAsString(), savedText);
-    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\"")) << prefFile().loadFileAsString();
-
-    // New: the new-document file's earlier chase is kept aside, and the
-    // preferences name the new document.
-    const auto kept = appFolder().getChildFile ("NewKintraDocument (kept).xml");
-    choose (0, 0, 0);
-    EXPECT_TRUE (waitFor ([&] { return kept.loadFileAsString().contains ("<screens"); })) << "File > New";
-    EXPECT_TRUE (waitFor ([] { return prefFile().loadFileAsString().contains ("fullpathname=\"" + newDocFile().getFullPathName() + "\""); }));
-
-    // Export Pixelmap: a PNG of the composition size.
-    const auto map = documents().getChildFile ("map.png");
-    chooseFile (3, 2, map.getFullPathName());
-    ASSERT_TRUE (waitFor ([&] { return map.getSize() > 0; }, 10000)) << "no pixel map written";
-    juce::Thread::sleep (300);
-    const auto image = juce::ImageFileFormat::loadFrom (map);
-    EXPECT_EQ (image.getWidth(), 1920);
-    EXPECT_EQ (image.getHeight(), 1080);
-
-    ASSERT_TRUE (sendCloseRequest (windowId));
-    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
-    EXPECT_EQ (app.getExitCode(), 0u);
-}
-
 TEST_F (MainWindowGui, ReturnOrEscapeInAFieldGivesTheKeysBackToTheWindow)
 {
     const auto document = newDocFile();
@@ -436,4 +389,51 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     keys ("ctrl+v");
     EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 1) == clicked; })) << "keys after the host chooser";
     EXPECT_EQ (grab (bar), plainBar);
+}
+
+TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
+{
+    // Save as...: nothing at once, the document about a second later, and the
+    // preferences name it.
+    const auto saved = documents().getChildFile ("chases/saved.xml");
+    chooseFile (2, 1, saved.getFullPathName());
+    EXPECT_LE (saved.getSize(), 0) << "written at once";
+    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 4000));
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\""));
+    EXPECT_TRUE (chooserLog.loadFileAsString().contains ("--title=Save file as..."));
+
+    // Load of a file whose root is "kintra" in lower case: the load error, and
+    // the document stays.
+    const auto lowerCase = documents().getChildFile ("lower.xml");
+    writeFile (lowerCase, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kintra version=\"3.2.0\"/>\n");
+    const auto savedText = saved.loadFileAsString();
+    chooseFile (1, 1, lowerCase.getFullPathName());
+    juce::StringArray dialogs;
+    ASSERT_TRUE (waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty(); })) << "no load error shown";
+    saveScreenshot ("main-window-load-error");
+    clickAt (geometryOf (dialogs[0]).getPosition() + juce::Point<int> (750, 400)); // "Ok"
+    EXPECT_TRUE (waitFor ([] { return windowsOfSize (800, 450).isEmpty(); })) << "Ok did not close it";
+    juce::Thread::sleep (1500);
+    EXPECT_EQ (saved.loadFileAsString(), savedText);
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\"")) << prefFile().loadFileAsString();
+
+    // New: the new-document file's earlier chase is kept aside, and the
+    // preferences name the new document.
+    const auto kept = appFolder().getChildFile ("NewKintraDocument (kept).xml");
+    choose (0, 0, 0);
+    EXPECT_TRUE (waitFor ([&] { return kept.loadFileAsString().contains ("<screens"); })) << "File > New";
+    EXPECT_TRUE (waitFor ([] { return prefFile().loadFileAsString().contains ("fullpathname=\"" + newDocFile().getFullPathName() + "\""); }));
+
+    // Export Pixelmap: a PNG of the composition size.
+    const auto map = documents().getChildFile ("map.png");
+    chooseFile (3, 2, map.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return map.getSize() > 0; }, 10000)) << "no pixel map written";
+    juce::Thread::sleep (300);
+    const auto image = juce::ImageFileFormat::loadFrom (map);
+    EXPECT_EQ (image.getWidth(), 1920);
+    EXPECT_EQ (image.getHeight(), 1080);
+
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
 }
