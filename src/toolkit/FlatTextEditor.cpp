@@ -98,12 +98,8 @@ void FlatTextEditor::showWaitingText()
 
 void FlatTextEditor::restore()
 {
-    {
-        const juce::ScopedValueSetter<bool> inCommit (committing, true);
-        editor.setText (lastText, false);
-        showWaitingText();
-    }
-
+    editor.setText (lastText, false);
+    showWaitingText();
     leave();
 }
 
