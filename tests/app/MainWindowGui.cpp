@@ -181,6 +181,18 @@ protected:
         return waitFor ([] { return windowsOfSize (800, 450).isEmpty(); });
     }
 
+    /** Whether the X input focus is (back) on the main window. */
+    bool focusOnTheWindow()
+    {
+        return waitFor ([this] { return runCommand ({ "xdotool", "getwindowfocus" }).trim() == windowId; }, 3000);
+    }
+
+    /** Whether the menu bar shows as it does with no title highlighted. */
+    bool barIsPlain (const juce::String& plainBar)
+    {
+        return waitFor ([&] { return grab (menus.window.withHeight (MenuGeometry::barHeight)) == plainBar; }, 3000);
+    }
+
     /** A slice swept into the first step, as the document on disk holds it. */
     StepSlices sweepIntoTheFirstStep()
     {
@@ -322,8 +334,7 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
 {
     const auto clicked = sweepIntoTheFirstStep();
     ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
-    const auto bar = menus.window.withHeight (MenuGeometry::barHeight);
-    const auto plainBar = grab (bar);
+    const auto plainBar = grab (menus.window.withHeight (MenuGeometry::barHeight));
     const juce::Point<int> ok { 750, 400 };
 
     // "Oh no! Load error...", from File > Load chosen with the keys: the
@@ -339,9 +350,10 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     auto dialog = waitForDialog();
     ASSERT_FALSE (dialog.isEmpty()) << "no load error shown";
     saveScreenshot ("main-window-load-error-from-keys");
-    EXPECT_EQ (grab (bar), plainBar) << "a title highlighted while the dialog is up";
+    EXPECT_TRUE (barIsPlain (plainBar)) << "a title highlighted while the dialog is up";
     ASSERT_TRUE (closeDialogAt (dialog, ok));
-    EXPECT_EQ (grab (bar), plainBar) << "a title highlighted after the dialog closed";
+    EXPECT_TRUE (focusOnTheWindow()) << "after the load error";
+    EXPECT_TRUE (barIsPlain (plainBar)) << "a title highlighted after the dialog closed";
     keys ("ctrl+c");
     keys ("Right");
     keys ("ctrl+v");
@@ -354,7 +366,8 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     dialog = waitForDialog();
     ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
     ASSERT_TRUE (closeDialogAt (dialog, ok));
-    EXPECT_EQ (grab (bar), plainBar);
+    EXPECT_TRUE (focusOnTheWindow()) << "after the save error";
+    EXPECT_TRUE (barIsPlain (plainBar));
     keys ("Right");
     keys ("ctrl+v");
     EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 2) == clicked; })) << "keys after the save error";
@@ -371,6 +384,7 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     dialog = waitForDialog();
     ASSERT_FALSE (dialog.isEmpty()) << "no save error from the delayed write";
     ASSERT_TRUE (closeDialogAt (dialog, ok));
+    EXPECT_TRUE (focusOnTheWindow()) << "after the delayed write's save error";
     ASSERT_TRUE (chases.deleteFile() && chases.createDirectory());
     keys ("Right");
     keys ("ctrl+v");
@@ -384,11 +398,12 @@ TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
     saveScreenshot ("main-window-host-chooser");
     ASSERT_TRUE (closeDialogAt (dialog, { 587, 200 })); // the second picture
     ASSERT_TRUE (waitFor ([] { return appFolder().getChildFile ("NewKintraDocument (kept).xml").existsAsFile(); }));
+    EXPECT_TRUE (focusOnTheWindow()) << "after the host chooser";
     juce::Thread::sleep (1500);
     keys ("Right");
     keys ("ctrl+v");
     EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 1) == clicked; })) << "keys after the host chooser";
-    EXPECT_EQ (grab (bar), plainBar);
+    EXPECT_TRUE (barIsPlain (plainBar));
 }
 
 TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
