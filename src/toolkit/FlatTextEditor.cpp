@@ -24,6 +24,15 @@ FlatTextEditor::FlatTextEditor (juce::Colour background, juce::Colour text)
     editor.onReturnKey = [this] { editorChanged(); };
     editor.onFocusLost = [this] { editorChanged(); };
     editor.onEscapeKey = [this] { restore(); };
+    editor.onFocusGained = [this] (FocusChangeType cause) { editorFocused (cause); };
+}
+
+void FlatTextEditor::InnerEditor::focusGained (FocusChangeType cause)
+{
+    juce::TextEditor::focusGained (cause);
+
+    if (onFocusGained != nullptr)
+        onFocusGained (cause);
 }
 
 FlatTextEditor::~FlatTextEditor() = default;
@@ -103,8 +112,25 @@ void FlatTextEditor::restore()
     leave();
 }
 
+void FlatTextEditor::editorFocused (FocusChangeType cause)
+{
+    // When the window gets the input focus back (after a menu, say), the
+    // framework gives the keyboard focus to whatever had it when the window
+    // lost it. A field that had it was left then, and has committed; opened
+    // again, with its text selected, it would take the next keys as a new
+    // text. It opens only when the user clicks it.
+    if (cause == focusChangedDirectly && ! open)
+    {
+        leave();
+        return;
+    }
+
+    open = true;
+}
+
 void FlatTextEditor::leave()
 {
+    open = false;
     editor.setCaretPosition (0);
 
     // Only a field that has the focus hands it on. One that lost it to a

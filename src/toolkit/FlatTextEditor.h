@@ -39,7 +39,16 @@ public:
     void resized() override;
 
     std::function<void (juce::String)> onTextEntered;
-    juce::TextEditor editor;
+
+    /** The framework's text editor, telling its field how it got the focus. */
+    class InnerEditor : public juce::TextEditor
+    {
+    public:
+        std::function<void (FocusChangeType)> onFocusGained;
+        void focusGained (FocusChangeType cause) override;
+    };
+
+    InnerEditor editor;
 
     static constexpr float initialFactor = 0.666f;
     static constexpr float shrinkFactor = 0.9f;
@@ -49,6 +58,7 @@ private:
     /** Whether the user is typing in the field (its editor has the focus). */
     bool isBeingEdited() const;
     void restore();
+    void editorFocused (FocusChangeType cause);
     void leave();
     void show (const juce::String& newText);
     void showWaitingText();
@@ -57,6 +67,7 @@ private:
     juce::String lastText;
     std::optional<juce::String> textWaiting;
     bool committing = false;
+    bool open = false;
     juce::Colour backgroundColour, textColour;
     juce::Typeface::Ptr typeface;
 

@@ -155,3 +155,25 @@ TEST_F (MainContentGui, CtrlCWithAMouseButtonHeldCopiesNothing)
     input::key ("ctrl+c");
     EXPECT_EQ (content->copiedStep, clicked);
 }
+
+TEST_F (MainContentGui, AFieldLeftForAMenuStaysClosedOnceTheMenuHasGone)
+{
+    auto& name = content->sequencer->nameField;
+    input::click (centreOnScreen (name));
+    ASSERT_TRUE (pumpUntil ([&name] { return name.editor.hasKeyboardFocus (false); }));
+    input::type ("Ab");
+
+    // Edit > Clear Step, chosen with the mouse: leaving the field commits it.
+    input::click (menus.title (1));
+    input::settle (350);
+    input::click (menus.item (1, 2, 0));
+    input::settle (300);
+
+    input::type ("xyz");
+    input::key ("Return");
+    input::key ("Right");
+    EXPECT_EQ (controller->dataManager.getSequenceTree (0)["name"].toString(), "Ab");
+    EXPECT_EQ (name.editor.getText(), "Ab");
+    EXPECT_EQ (controller->currentStep, 1);
+    EXPECT_TRUE (content->hasKeyboardFocus (false));
+}
