@@ -249,6 +249,7 @@ TEST_F (SequencerGui, ARefusedStepLeavesTheCursorsStepSelected)
     pumpFor (100);
     EXPECT_EQ (controller().currentStep, 998);
     EXPECT_TRUE (onlyTheCursorsStepSelected()) << "after a click on the step numbered 1006";
+    saveWindowShot (window, "sequencer-refused-step");
 
     controller().setStep (0, 998, source);
     controller().save();
