@@ -5,6 +5,7 @@
 #include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/DialogManager.h"
+#include "toolkit/WindowMenuBar.h"
 
 namespace
 {
@@ -101,7 +102,7 @@ MainContentComponent::MainContentComponent()
     chaseController->addListener (&factoryView);
     factoryView.onFoldChanged = [this] (bool open) { factoryFoldChanged (open); };
 
-    menuBar = std::make_unique<juce::MenuBarComponent> (this);
+    menuBar = std::make_unique<WindowMenuBar> (this);
    #if JUCE_MAC
     juce::MenuBarModel::setMacMainMenu (this, nullptr, {});
    #else
@@ -111,6 +112,9 @@ MainContentComponent::MainContentComponent()
     juce::Rectangle<int> userArea (0, 0, 1280, 800);
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         userArea = display->userArea;
+
+    // Also the host chooser that loading below may show, once the window is up.
+    DialogManager::getInstance()->onDialogClosed = [this] { takeFocusBack(); };
 
     const auto size = initialSizeFor (userArea);
     setSize (size.getWidth(), size.getHeight()); // lays the panels out
@@ -126,6 +130,7 @@ MainContentComponent::MainContentComponent()
 
 MainContentComponent::~MainContentComponent()
 {
+    DialogManager::getInstance()->onDialogClosed = nullptr;
     copiedStep.clear();
    #if JUCE_MAC
     juce::MenuBarModel::setMacMainMenu (nullptr);
@@ -216,7 +221,7 @@ void MainContentComponent::factoryFoldChanged (bool open)
 //==============================================================================
 bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
+    const auto mods = key.getModifiers().withFlags (heldMouseButtons().getRawFlags());
 
     if (key.getKeyCode() == juce::KeyPress::rightKey && noKeyModifiers (mods))
         chaseController->skipToNextStep();
@@ -233,6 +238,18 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
     // where the next key has to arrive.
     grabKeyboardFocus();
     return true;
+}
+
+juce::ModifierKeys MainContentComponent::heldMouseButtons() const
+{
+    // The framework builds every key event without the mouse buttons, so
+    // they are asked of the input state itself. Only a key that came through
+    // the window can have one held; a key handed in without a window asks
+    // nothing of a display that may not be there.
+    if (getPeer() == nullptr)
+        return {};
+
+    return juce::ModifierKeys::getCurrentModifiersRealtime().withOnlyMouseButtons();
 }
 
 void MainContentComponent::previousStep()
@@ -328,21 +345,29 @@ void MainContentComponent::menuItemSelected (int menuItemID, int topLevelMenuInd
             default: break;
         }
     }
+
+    // The command may have run a file chooser, a dialog or the host chooser,
+    // each a window that took the input focus and has gone.
+    takeFocusBack();
 }
 
 void MainContentComponent::menuBarActivated (bool isActive)
 {
-   #if JUCE_MAC
-    juce::ignoreUnused (isActive);
-   #else
-    if (isActive)
-        return;
+    if (! isActive)
+        takeFocusBack();
+}
 
-    // The pop-up window is still going away now; once it has, the X focus has
-    // fallen back to the root window and keys reach no window of ours.
+void MainContentComponent::takeFocusBack()
+{
+   #if ! JUCE_MAC
+    // Later: the menu's, dialog's or chooser's window is still going away
+    // now. Once it has, X has left the input focus on the root window, and
+    // the framework still believes that this component holds the keyboard
+    // focus, so grabbing it alone would not ask X for anything.
     juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainContentComponent> (this)]
     {
-        if (safeThis == nullptr || ! safeThis->isShowing())
+        // A dialog still open keeps the keys: it hands them back as it closes.
+        if (safeThis == nullptr || ! safeThis->isShowing() || safeThis->isCurrentlyBlockedByAnotherModalComponent())
             return;
 
         if (auto* peer = safeThis->getPeer())

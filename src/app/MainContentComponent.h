@@ -46,7 +46,7 @@ public:
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
     /** When a pop-up menu of the window's own menu bar closes, the keyboard
-        focus comes back to this component (the X server leaves it nowhere). */
+        focus comes back to this component (see takeFocusBack). */
     void menuBarActivated (bool isActive) override;
 
     /** Writes a copy of the copied step as the current step; nothing when no
@@ -84,6 +84,15 @@ private:
     void timerCallback() override;
 
     void layoutPanels (juce::Rectangle<int> area);
+
+    /** Once the current callback is over, takes the X input focus for the
+        window and the keyboard focus for this component again: a pop-up
+        menu, a dialog or a chooser that closes leaves it on the root window,
+        and no key arrives until the user clicks into the window. Called when
+        a menu closes, after every menu command and whenever a dialog or the
+        host chooser has closed. */
+    void takeFocusBack();
+
     void factoryFoldChanged (bool open);
 
     //==============================================================================
@@ -97,6 +106,7 @@ private:
     void clearStep();
     void invertStep();
     void previousStep();
+    juce::ModifierKeys heldMouseButtons() const;
     void toggleExperimentalMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)

@@ -49,8 +49,18 @@ int DialogManager::show (juce::String title, juce::String message, juce::StringA
 int DialogManager::runDialog (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
 {
     DialogComponent dialog (title, message, buttons);
+    return runModally (dialog);
+}
+
+int DialogManager::runModally (DialogComponent& dialog)
+{
     applyColours (dialog);
-    return dialog.runModalLoop();
+    const auto result = dialog.runModalLoop();
+
+    if (onDialogClosed != nullptr)
+        onDialogClosed();
+
+    return result;
 }
 
 void DialogManager::setTestResponder (Responder responder)

@@ -32,6 +32,18 @@ public:
     */
     int show (juce::String title, juce::String message, juce::StringArray buttons);
 
+    /** Gives the dialog the manager's colours, runs it modally and returns its
+        modal result. Every dialog the system shows goes through here, the
+        host chooser too. */
+    int runModally (DialogComponent& dialog);
+
+    /** Called each time a dialog run by runModally has closed, before its
+        window goes. On X without a window manager the closing window leaves
+        the input focus on the root window, and no window gets a key until
+        the user clicks one: whoever owns the keys of the window beneath takes
+        the focus back from here (once the window has gone). */
+    std::function<void()> onDialogClosed;
+
     //==============================================================================
     /** Test hook: answers a dialog instead of the user. */
     using Responder = std::function<int (const juce::String& title, const juce::String& message,

@@ -2,6 +2,8 @@
 
 #include "toolkit/Colors.h"
 
+#include <utility>
+
 FlatTextEditor::FlatTextEditor (juce::Colour background, juce::Colour text)
     : backgroundColour (background),
       textColour (text)
@@ -22,6 +24,15 @@ FlatTextEditor::FlatTextEditor (juce::Colour background, juce::Colour text)
     editor.onReturnKey = [this] { editorChanged(); };
     editor.onFocusLost = [this] { editorChanged(); };
     editor.onEscapeKey = [this] { restore(); };
+    editor.onFocusGained = [this] (FocusChangeType cause) { editorFocused (cause); };
+}
+
+void FlatTextEditor::InnerEditor::focusGained (FocusChangeType cause)
+{
+    juce::TextEditor::focusGained (cause);
+
+    if (onFocusGained != nullptr)
+        onFocusGained (cause);
 }
 
 FlatTextEditor::~FlatTextEditor() = default;
@@ -29,8 +40,16 @@ FlatTextEditor::~FlatTextEditor() = default;
 //==============================================================================
 void FlatTextEditor::editorChanged()
 {
+    // Texts the owner shows meanwhile (its own value put back, a refresh the
+    // commit causes) are shown at once.
+    const juce::ScopedValueSetter<bool> inCommit (committing, true);
+
     if (editor.getText() != lastText)
     {
+        // The typed text wins over anything a refresh wanted to show during
+        // the edit: the owner answers it from here on.
+        textWaiting.reset();
+
         if (onTextEntered)
             onTextEntered (editor.getText());
 
@@ -38,11 +57,34 @@ void FlatTextEditor::editorChanged()
         lastText = editor.getText();
     }
 
+    showWaitingText();
     leave();
 }
 
 void FlatTextEditor::setText (const juce::String& newText)
 {
+    // A refresh while the user types (the sequence bar refreshes every step
+    // of a playback) must not throw the typing away: the text waits until
+    // the edit ends.
+    if (isBeingEdited())
+    {
+        textWaiting = newText;
+        return;
+    }
+
+    show (newText);
+    leave();
+}
+
+bool FlatTextEditor::isBeingEdited() const
+{
+    return ! committing && editor.hasKeyboardFocus (false);
+}
+
+void FlatTextEditor::show (const juce::String& newText)
+{
+    textWaiting.reset();
+
     // Compared with what is shown as well, so that an owner can put its own
     // value back from inside onTextEntered (a refused number), when the field
     // still shows the refused text but lastText is not updated yet.
@@ -52,18 +94,43 @@ void FlatTextEditor::setText (const juce::String& newText)
         lastText = newText;
         adjustFontToFit();
     }
+}
 
-    leave();
+void FlatTextEditor::showWaitingText()
+{
+    if (! textWaiting.has_value())
+        return;
+
+    const auto waiting = *std::exchange (textWaiting, std::nullopt);
+    show (waiting);
 }
 
 void FlatTextEditor::restore()
 {
     editor.setText (lastText, false);
+    showWaitingText();
     leave();
+}
+
+void FlatTextEditor::editorFocused (FocusChangeType cause)
+{
+    // When the window gets the input focus back (after a menu, say), the
+    // framework gives the keyboard focus to whatever had it when the window
+    // lost it. A field that had it was left then, and has committed; opened
+    // again, with its text selected, it would take the next keys as a new
+    // text. It opens only when the user clicks it.
+    if (cause == focusChangedDirectly && ! open)
+    {
+        leave();
+        return;
+    }
+
+    open = true;
 }
 
 void FlatTextEditor::leave()
 {
+    open = false;
     editor.setCaretPosition (0);
 
     // Only a field that has the focus hands it on. One that lost it to a
@@ -73,14 +140,19 @@ void FlatTextEditor::leave()
     if (! editor.hasKeyboardFocus (false))
         return;
 
-    // The framework's focus order visits a component's children right after
-    // it, so the next component after this field would be its own inner
-    // editor, and the edit would simply go on. Step over it.
-    editor.setWantsKeyboardFocus (false);
-    moveKeyboardFocusToSibling (true);
-    editor.setWantsKeyboardFocus (true);
+    // The keys go back to whoever handles them around the field (the main
+    // window's content), never on to a neighbouring field: the next keys
+    // would silently edit a name or a number the user never opened.
+    for (auto* owner = getParentComponent(); owner != nullptr; owner = owner->getParentComponent())
+    {
+        if (owner->getWantsKeyboardFocus() && owner->isShowing())
+        {
+            owner->grabKeyboardFocus();
+            break;
+        }
+    }
 
-    // Nothing else in the window takes the focus: still leave the field.
+    // Nothing around the field takes keys: still leave it.
     if (editor.hasKeyboardFocus (false))
         editor.giveAwayKeyboardFocus();
 }

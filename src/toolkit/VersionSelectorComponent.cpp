@@ -85,8 +85,7 @@ int VersionSelectorComponent::ask (bool withMaverick)
         return testResponder() (withMaverick);
 
     VersionSelectorComponent chooser (withMaverick);
-    DialogManager::getInstance()->applyColours (chooser);
-    return chooser.runModalLoop();
+    return DialogManager::getInstance()->runModally (chooser);
 }
 
 void VersionSelectorComponent::setTestResponder (Responder responder)

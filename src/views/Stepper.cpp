@@ -74,7 +74,15 @@ void Stepper::buttonClicked (juce::Button* button)
 
     const auto index = buttons.indexOf (static_cast<StepperButton*> (button));
 
-    if (index < 0 || index > 999 || controller->currentStep == index)
+    // Steps beyond the thousandth cannot take the cursor; the click already
+    // lit the button, and the row must keep showing where the cursor is.
+    if (index < 0 || index > 999)
+    {
+        showCursorStep (button);
+        return;
+    }
+
+    if (controller->currentStep == index)
         return;
 
     controller->currentStep = index;
@@ -84,6 +92,15 @@ void Stepper::buttonClicked (juce::Button* button)
         tellViewsStepChanged();
     else
         controller->setCurrentStep ({});
+}
+
+void Stepper::showCursorStep (juce::Button* refused)
+{
+    // Quietly: the radio group switches the refused button off in turn.
+    if (auto* cursorButton = buttons[controller->currentStep])
+        cursorButton->setToggleState (true, juce::dontSendNotification);
+    else
+        refused->setToggleState (false, juce::dontSendNotification);
 }
 
 void Stepper::tellViewsStepChanged()

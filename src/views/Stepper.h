@@ -64,6 +64,7 @@ private:
     void copyPressed (int index);
     void copyDragged (const juce::MouseEvent& e);
     void copyReleased();
+    void showCursorStep (juce::Button* refused);
     void tellViewsStepChanged();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stepper)

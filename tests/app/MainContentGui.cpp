@@ -99,3 +99,81 @@ TEST_F (MainContentGui, KeysStillArriveAfterAMenuWasUsedWithTheMouse)
     EXPECT_EQ (content->getMenuBarNames().size(), 3);
     saveWindowShot (*window, "main-content-experimental");
 }
+
+TEST_F (MainContentGui, NameAndStepCountTypedDuringPlaybackReachTheDocument)
+{
+    auto& bar = *content->sequencer;
+    input::click (centreOnScreen (*bar.playButton));
+    ASSERT_TRUE (bar.playButton->getToggleState());
+
+    // A key every 150 ms while the bar refreshes every 250 ms.
+    const auto typeSlowly = [] (FlatTextEditor& field, const juce::String& text)
+    {
+        input::click (centreOnScreen (field));
+        ASSERT_TRUE (pumpUntil ([&field] { return field.editor.hasKeyboardFocus (false); }));
+
+        for (auto character : text)
+        {
+            input::type (juce::String::charToString (character));
+            pumpFor (150);
+        }
+
+        input::key ("Return");
+    };
+
+    std::vector<std::string> refreshes;
+    RecordingView view (refreshes, "view");
+    controller->addListener (&view);
+    typeSlowly (bar.nameField, "Verse");
+    typeSlowly (bar.stepCountField, "22");
+    input::click (centreOnScreen (*bar.playButton));
+    controller->listeners.removeFirstMatchingValue (&view);
+    EXPECT_GE (refreshes.size(), 4u) << "the sequence played on while the user typed";
+
+    ASSERT_TRUE (waitForWrite (*controller));
+    const auto sequence = juce::ValueTree::fromXml (*juce::XmlDocument::parse (controller->dataManager.documentFile))
+                              .getChildWithName (DataIdentifiers::Sequences).getChild (0);
+    EXPECT_EQ (sequence["name"].toString(), "Verse");
+    EXPECT_EQ ((int) sequence.getChildWithName (DataIdentifiers::Steps)["last"], 21);
+    EXPECT_EQ (bar.nameField.editor.getText(), "Verse");
+    EXPECT_EQ (bar.stepCountField.editor.getText(), "22");
+}
+
+TEST_F (MainContentGui, CtrlCWithAMouseButtonHeldCopiesNothing)
+{
+    sweepSliceAt (previewCentre());
+    const auto clicked = currentStep();
+    ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
+
+    // Held over the sequence bar's empty corner, where a press does nothing.
+    input::moveTo (onScreen (*content->sequencer, { content->sequencer->getWidth() - 5, 5 }));
+    input::press();
+    input::key ("ctrl+c");
+    input::release();
+    EXPECT_TRUE (content->copiedStep.isEmpty());
+
+    input::key ("ctrl+c");
+    EXPECT_EQ (content->copiedStep, clicked);
+}
+
+TEST_F (MainContentGui, AFieldLeftForAMenuStaysClosedOnceTheMenuHasGone)
+{
+    auto& name = content->sequencer->nameField;
+    input::click (centreOnScreen (name));
+    ASSERT_TRUE (pumpUntil ([&name] { return name.editor.hasKeyboardFocus (false); }));
+    input::type ("Ab");
+
+    // Edit > Clear Step, chosen with the mouse: leaving the field commits it.
+    input::click (menus.title (1));
+    input::settle (350);
+    input::click (menus.item (1, 2, 0));
+    input::settle (300);
+
+    input::type ("xyz");
+    input::key ("Return");
+    input::key ("Right");
+    EXPECT_EQ (controller->dataManager.getSequenceTree (0)["name"].toString(), "Ab");
+    EXPECT_EQ (name.editor.getText(), "Ab");
+    EXPECT_EQ (controller->currentStep, 1);
+    EXPECT_TRUE (content->hasKeyboardFocus (false));
+}

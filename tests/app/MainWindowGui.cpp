@@ -47,6 +47,24 @@ void keys (const juce::String& combination)
     juce::Thread::sleep (250);
 }
 
+/** Types text as a user does, a key at a time. */
+void typeText (const juce::String& text)
+{
+    xdo ({ "type", "--delay", "120", text });
+    juce::Thread::sleep (250);
+}
+
+/** The node of a sequence as the document on disk holds it; invalid when missing. */
+juce::ValueTree sequenceOnDisk (const juce::File& document, int sequence)
+{
+    if (const auto xml = juce::XmlDocument::parse (document))
+        for (const auto& s : juce::ValueTree::fromXml (*xml).getChildWithName (DataIdentifiers::Sequences))
+            if ((int) s.getProperty ("index", -1) == sequence)
+                return s;
+
+    return {};
+}
+
 juce::Rectangle<int> geometryOf (const juce::String& windowId)
 {
     juce::StringPairArray values;
@@ -139,6 +157,51 @@ protected:
         return false;
     }
 
+    /** A point of the sequence bar, given in the bar's own coordinates: the
+        bar runs along the bottom of the window, 50 px in from its edges. */
+    juce::Point<int> onTheBar (int x, int y) const
+    {
+        return menus.window.getPosition() + juce::Point<int> (50 + x, menus.window.getHeight() - 150 + y);
+    }
+
+    /** Waits for the one message dialog or host chooser (800 x 450, no title to search by). */
+    juce::Rectangle<int> waitForDialog()
+    {
+        juce::StringArray dialogs;
+        if (! waitFor ([&] { dialogs = windowsOfSize (800, 450); return ! dialogs.isEmpty(); }))
+            return {};
+        juce::Thread::sleep (300);
+        return geometryOf (dialogs[0]);
+    }
+
+    /** Clicks the point of the dialog and waits until it has gone. */
+    bool closeDialogAt (juce::Rectangle<int> dialog, juce::Point<int> local)
+    {
+        clickAt (dialog.getPosition() + local);
+        return waitFor ([] { return windowsOfSize (800, 450).isEmpty(); });
+    }
+
+    /** Whether the X input focus is (back) on the main window. */
+    bool focusOnTheWindow()
+    {
+        return waitFor ([this] { return runCommand ({ "xdotool", "getwindowfocus" }).trim() == windowId; }, 3000);
+    }
+
+    /** Whether the menu bar shows as it does with no title highlighted. */
+    bool barIsPlain (const juce::String& plainBar)
+    {
+        return waitFor ([&] { return grab (menus.window.withHeight (MenuGeometry::barHeight)) == plainBar; }, 3000);
+    }
+
+    /** A slice swept into the first step, as the document on disk holds it. */
+    StepSlices sweepIntoTheFirstStep()
+    {
+        sweepAt (previewCentre());
+        StepSlices clicked;
+        waitFor ([&] { clicked = stepOnDisk (newDocFile(), 0, 0); return ! clicked.isEmpty(); });
+        return clicked;
+    }
+
     void choose (int menu, int rowsAbove, int separatorsAbove)
     {
         clickAt (menus.title (menu));
@@ -229,6 +292,118 @@ TEST_F (MainWindowGui, EditingWithMouseKeysAndMenus)
     ASSERT_TRUE (sendCloseRequest (windowId));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);
+}
+
+TEST_F (MainWindowGui, ReturnOrEscapeInAFieldGivesTheKeysBackToTheWindow)
+{
+    const auto document = newDocFile();
+    const auto clicked = sweepIntoTheFirstStep();
+    ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
+    keys ("ctrl+c");
+    const auto name = sequenceOnDisk (document, 0)["name"].toString();
+    ASSERT_TRUE (name.isNotEmpty());
+
+    // After each field is closed, letters and Return must do nothing and
+    // Right must move the cursor: not open the name, not move a caret.
+    struct Case { juce::Point<int> field; const char* typed; const char* closingKey; };
+    const Case cases[] = {
+        { onTheBar (175, 50), "4", "Return" },       // the step count
+        { onTheBar (22, 70), "1", "Return" },        // the sequence number
+        { onTheBar (93, 70), "Verse", "Escape" },    // the name, its edit taken back
+    };
+
+    for (const auto& c : cases)
+    {
+        clickAt (c.field);
+        typeText (c.typed);
+        keys (c.closingKey);
+        typeText ("xyz");
+        keys ("Return");
+        keys ("Right");
+    }
+
+    saveScreenshot ("main-window-fields-closed");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (document, 0, 3) == clicked; })) << "three Rights from the first step";
+    const auto sequence = sequenceOnDisk (document, 0);
+    EXPECT_EQ (sequence["name"].toString(), name);
+    EXPECT_EQ ((int) sequence.getChildWithName (DataIdentifiers::Steps)["last"], 3) << "4 steps";
+}
+
+TEST_F (MainWindowGui, KeysWorkAgainOnceADialogOrTheHostChooserHasClosed)
+{
+    const auto clicked = sweepIntoTheFirstStep();
+    ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
+    const auto plainBar = grab (menus.window.withHeight (MenuGeometry::barHeight));
+    const juce::Point<int> ok { 750, 400 };
+
+    // "Oh no! Load error...", from File > Load chosen with the keys: the
+    // pointer stays on the title all along.
+    const auto lowerCase = documents().getChildFile ("lower.xml");
+    writeFile (lowerCase, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kintra version=\"3.2.0\"/>\n");
+    replyFile.replaceWithText (lowerCase.getFullPathName());
+    clickAt (menus.title (0));
+    juce::Thread::sleep (600);
+    keys ("Down");
+    keys ("Down");
+    keys ("Return");
+    auto dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no load error shown";
+    saveScreenshot ("main-window-load-error-from-keys");
+    EXPECT_TRUE (barIsPlain (plainBar)) << "a title highlighted while the dialog is up";
+    ASSERT_TRUE (closeDialogAt (dialog, ok));
+    EXPECT_TRUE (focusOnTheWindow()) << "after the load error";
+    EXPECT_TRUE (barIsPlain (plainBar)) << "a title highlighted after the dialog closed";
+    keys ("ctrl+c");
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 1) == clicked; })) << "keys after the load error";
+
+    // "Oh no! Save error...": Save as into a folder that is a file.
+    const auto notAFolder = documents().getChildFile ("not-a-folder");
+    writeFile (notAFolder, "a file");
+    chooseFile (2, 1, notAFolder.getChildFile ("chase.xml").getFullPathName());
+    dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
+    ASSERT_TRUE (closeDialogAt (dialog, ok));
+    EXPECT_TRUE (focusOnTheWindow()) << "after the save error";
+    EXPECT_TRUE (barIsPlain (plainBar));
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 2) == clicked; })) << "keys after the save error";
+
+    // The delayed write's "Oh no! Save error...", which no menu opened: the
+    // folder of the document, saved as a moment ago, turns into a file.
+    const auto chases = documents().getChildFile ("chases");
+    const auto saved = chases.getChildFile ("saved.xml");
+    chooseFile (2, 1, saved.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 10000));
+    ASSERT_TRUE (chases.deleteRecursively());
+    writeFile (chases, "a file");
+    sweepAt (previewCentre()); // a change, written a second later
+    dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no save error from the delayed write";
+    ASSERT_TRUE (closeDialogAt (dialog, ok));
+    EXPECT_TRUE (focusOnTheWindow()) << "after the delayed write's save error";
+    ASSERT_TRUE (chases.deleteFile() && chases.createDirectory());
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (saved, 0, 3) == clicked; })) << "keys after the delayed write's save error";
+
+    // File > New with two hosts present: the host chooser, and host 7 chosen.
+    hostFolder (7).copyDirectoryTo (hostFolder (6));
+    choose (0, 0, 0);
+    dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no host chooser shown";
+    saveScreenshot ("main-window-host-chooser");
+    ASSERT_TRUE (closeDialogAt (dialog, { 587, 200 })); // the second picture
+    ASSERT_TRUE (waitFor ([] { return appFolder().getChildFile ("NewKintraDocument (kept).xml").existsAsFile(); }));
+    EXPECT_TRUE (focusOnTheWindow()) << "after the host chooser";
+    juce::Thread::sleep (1500);
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 1) == clicked; })) << "keys after the host chooser";
+    EXPECT_TRUE (barIsPlain (plainBar));
 }
 
 TEST_F (MainWindowGui, FileCommandsThroughTheChooser)

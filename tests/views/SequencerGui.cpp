@@ -224,6 +224,43 @@ TEST_F (SequencerGui, ADistanceOfOneWritesEveryStepAndCountsLevel)
     EXPECT_EQ (onDisk (15), source);
 }
 
+TEST_F (SequencerGui, ARefusedStepLeavesTheCursorsStepSelected)
+{
+    // Steps beyond the thousandth never take the cursor: a click on one, and
+    // a copy onto one, leave the row showing the step the cursor is on.
+    controller().setLastStep (1023);
+    ASSERT_EQ (b->bar.stepper->buttons.size(), 1024);
+    const auto showSteps990On = [this] { bar().stepViewport.setViewPosition (990 * bar().stepper->buttonSize, 0); };
+
+    showSteps990On();
+    input::click (stepCentre (998));
+    ASSERT_TRUE (cursorAt (998));
+
+    const auto onlyTheCursorsStepSelected = [this]
+    {
+        for (auto* button : bar().stepper->buttons)
+            if (button->getToggleState() != (button->index == 998))
+                return false;
+        return true;
+    };
+
+    showSteps990On();
+    input::click (stepCentre (1005));
+    pumpFor (100);
+    EXPECT_EQ (controller().currentStep, 998);
+    EXPECT_TRUE (onlyTheCursorsStepSelected()) << "after a click on the step numbered 1006";
+    saveWindowShot (window, "sequencer-refused-step");
+
+    controller().setStep (0, 998, source);
+    controller().save();
+    showSteps990On();
+    input::drag (stepCentre (998), stepCentre (1002), 4);
+    pumpFor (100);
+    EXPECT_EQ (controller().getStep (0, 1002), source) << "the copy itself is written";
+    EXPECT_EQ (controller().currentStep, 998);
+    EXPECT_TRUE (onlyTheCursorsStepSelected()) << "after a copy onto the step numbered 1003";
+}
+
 //==============================================================================
 namespace
 {

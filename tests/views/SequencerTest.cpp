@@ -270,4 +270,6 @@ TEST_F (SequencerLayout, AStepBeyondTheThousandthCannotBeSelected)
     EXPECT_EQ (c.currentStep, 999);
     clickAndWait (b.step (1000));
     EXPECT_EQ (c.currentStep, 999);
+    EXPECT_TRUE (b.step (999).getToggleState()) << "the row still shows the cursor's step";
+    EXPECT_FALSE (b.step (1000).getToggleState());
 }
