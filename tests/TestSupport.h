@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kintra::test
 {
@@ -44,6 +46,123 @@ private:
     JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };
 
+//==============================================================================
+/** Sets and unsets environment variables for its lifetime and puts every one
+    it touched back as it was (set to its old value, or unset) when it goes,
+    so that what one test changes never reaches the tests after it.
+*/
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        {
+            if (it->wasSet)
+                ::setenv (it->name.c_str(), it->value.c_str(), 1);
+            else
+                ::unsetenv (it->name.c_str());
+        }
+    }
+
+    void set (const char* name, const juce::String& value)
+    {
+        remember (name);
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    void unset (const char* name)
+    {
+        remember (name);
+        ::unsetenv (name);
+    }
+
+    /** Puts the folder in front of PATH. */
+    void prependToPath (const juce::String& folder)
+    {
+        const auto* path = std::getenv ("PATH");
+        set ("PATH", path != nullptr && *path != 0 ? folder + ":" + path : folder);
+    }
+
+private:
+    struct Saved
+    {
+        std::string name;
+        bool wasSet;
+        std::string value;
+    };
+
+    std::vector<Saved> saved;
+
+    // Only the first change counts: that is the value to go back to.
+    void remember (const char* name)
+    {
+        for (const auto& s : saved)
+            if (s.name == name)
+                return;
+
+        const auto* value = std::getenv (name);
+        saved.push_back ({ name, value != nullptr, value != nullptr ? value : "" });
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)
+};
+
+//==============================================================================
+/** Puts the stand-in zenity (tests/tools/zenity) first on PATH for its
+    lifetime, so that the framework's native chooser runs it, and takes it off
+    again afterwards. Every chooser cancels until told what to answer. */
+class StandInChooser
+{
+public:
+    StandInChooser()
+    {
+        environment.prependToPath (KINTRA_TEST_TOOLS_DIR);
+        environment.set ("KINTRA_ZENITY_LOG", log.getFullPathName());
+        environment.unset ("KINTRA_ZENITY_REPLY");
+        environment.unset ("KINTRA_ZENITY_REPLY_FILE");
+        environment.unset ("KINTRA_ZENITY_PWD_LOG");
+    }
+
+    ~StandInChooser() { log.deleteFile(); }
+
+    /** The path the next choosers answer with; an empty one cancels. */
+    void answer (const juce::String& chosenPath)
+    {
+        if (chosenPath.isEmpty())
+            environment.unset ("KINTRA_ZENITY_REPLY");
+        else
+            environment.set ("KINTRA_ZENITY_REPLY", chosenPath);
+    }
+
+    /** Choosers answer with the path the file holds when they open (missing
+        or empty: a cancel), which also reaches an application the test
+        starts after this call. */
+    void answerFrom (const juce::File& replyFile) { environment.set ("KINTRA_ZENITY_REPLY_FILE", replyFile.getFullPathName()); }
+
+    /** The arguments of every chooser so far, one a line, each call ended by "--". */
+    juce::StringArray calls() const { return juce::StringArray::fromLines (log.loadFileAsString()); }
+
+    /** How many choosers have opened. */
+    int count() const
+    {
+        int n = 0;
+
+        for (const auto& line : calls())
+            n += line == "--" ? 1 : 0;
+
+        return n;
+    }
+
+private:
+    ScopedEnvironment environment;
+    juce::File log { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kintra-zenity", ".log") };
+
+    JUCE_DECLARE_NON_COPYABLE (StandInChooser)
+};
+
 inline juce::File home()
 {
     return juce::File (juce::String (std::getenv ("HOME")));
@@ -71,6 +190,26 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5
     }
 
     return true;
+}
+
+/** How many tests have ended in this process: a step scheduled for later
+    remembers it, so that it can tell when its test is over. */
+inline int& finishedTests()
+{
+    static int count = 0;
+    return count;
+}
+
+/** Runs the step on the message thread after the delay, unless the test that
+    scheduled it has ended by then (its step would reach into the next test,
+    with references to what is gone). */
+inline void afterDelay (int ms, std::function<void()> step)
+{
+    juce::Timer::callAfterDelay (ms, [test = finishedTests(), step = std::move (step)]
+    {
+        if (test == finishedTests())
+            step();
+    });
 }
 
 /** Runs the message loop for the given time. */

@@ -9,45 +9,10 @@
 #include "model/SetupFixtures.h"
 #include "toolkit/DialogManager.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace kintra::test
 {
-/** Puts the stand-in zenity first on PATH, so that the framework's native
-    chooser runs it. Set the answer before each chooser opens. */
-struct StandInChooser
-{
-    StandInChooser()
-    {
-        const juce::String path (std::getenv ("PATH"));
-        ::setenv ("PATH", (juce::String (KINTRA_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
-        ::setenv ("KINTRA_ZENITY_LOG", log.getFullPathName().toRawUTF8(), 1);
-        answer ({});
-    }
-
-    ~StandInChooser()
-    {
-        ::unsetenv ("KINTRA_ZENITY_LOG");
-        ::unsetenv ("KINTRA_ZENITY_REPLY");
-    }
-
-    /** The path the next choosers answer with; an empty one cancels. */
-    void answer (const juce::String& chosenPath)
-    {
-        if (chosenPath.isEmpty())
-            ::unsetenv ("KINTRA_ZENITY_REPLY");
-        else
-            ::setenv ("KINTRA_ZENITY_REPLY", chosenPath.toRawUTF8(), 1);
-    }
-
-    /** The arguments of every chooser so far, one a line. */
-    juce::StringArray calls() const { return juce::StringArray::fromLines (log.loadFileAsString()); }
-
-    juce::File log { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("kintra-zenity", ".log") };
-};
-
 struct ShownMessage
 {
     juce::String title, message;
