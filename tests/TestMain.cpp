@@ -4,8 +4,8 @@
 //
 // Every test also ends clean for the one after it, whatever it left behind:
 // dialogs still open are closed, callbacks it queued run (a dialog they ask
-// for is answered without a window and noted), and the environment goes back
-// to what it was when the test started.
+// for is answered without a window and noted), and the environment and the
+// working folder go back to what they were when the test started.
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -81,6 +81,8 @@ public:
     {
         home = std::make_unique<kintra::test::TemporaryHome>();
         environment = currentEnvironment();
+        workingFolder = juce::File::getCurrentWorkingDirectory();
+        windows = juce::Desktop::getInstance().getNumComponents();
     }
 
     void OnTestEnd (const ::testing::TestInfo& info) override
@@ -117,13 +119,29 @@ public:
         DialogManager::getInstance()->setTestResponder (nullptr);
         VersionSelectorComponent::setTestResponder (nullptr);
 
+        if (juce::Desktop::getInstance().getNumComponents() > windows)
+            std::cerr << "note: " << name << " left a window on the desktop\n";
+
         restoreEnvironment (environment, name);
+
+        // The framework's file choosers move the process into the folder they
+        // start in, often inside the home that is about to go.
+        if (const auto now = juce::File::getCurrentWorkingDirectory(); now != workingFolder)
+        {
+            std::cerr << "note: " << name << " left the working folder at "
+                      << (now == juce::File() ? juce::String ("a folder since removed") : now.getFullPathName())
+                      << "; restored\n";
+            workingFolder.setAsCurrentWorkingDirectory();
+        }
+
         home.reset();
     }
 
 private:
     std::unique_ptr<kintra::test::TemporaryHome> home;
     Environment environment;
+    juce::File workingFolder;
+    int windows = 0;
 };
 } // namespace
 

@@ -46,6 +46,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
 };
 
+inline juce::File home()
+{
+    return juce::File (juce::String (std::getenv ("HOME")));
+}
+
+inline juce::File documents()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+}
+
 //==============================================================================
 /** Sets and unsets environment variables for its lifetime and puts every one
     it touched back as it was (set to its old value, or unset) when it goes,
@@ -109,69 +119,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)
 };
-
-//==============================================================================
-/** Puts the stand-in zenity (tests/tools/zenity) first on PATH for its
-    lifetime, so that the framework's native chooser runs it, and takes it off
-    again afterwards. Every chooser cancels until told what to answer. */
-class StandInChooser
-{
-public:
-    StandInChooser()
-    {
-        environment.prependToPath (KINTRA_TEST_TOOLS_DIR);
-        environment.set ("KINTRA_ZENITY_LOG", log.getFullPathName());
-        environment.unset ("KINTRA_ZENITY_REPLY");
-        environment.unset ("KINTRA_ZENITY_REPLY_FILE");
-        environment.unset ("KINTRA_ZENITY_PWD_LOG");
-    }
-
-    ~StandInChooser() { log.deleteFile(); }
-
-    /** The path the next choosers answer with; an empty one cancels. */
-    void answer (const juce::String& chosenPath)
-    {
-        if (chosenPath.isEmpty())
-            environment.unset ("KINTRA_ZENITY_REPLY");
-        else
-            environment.set ("KINTRA_ZENITY_REPLY", chosenPath);
-    }
-
-    /** Choosers answer with the path the file holds when they open (missing
-        or empty: a cancel), which also reaches an application the test
-        starts after this call. */
-    void answerFrom (const juce::File& replyFile) { environment.set ("KINTRA_ZENITY_REPLY_FILE", replyFile.getFullPathName()); }
-
-    /** The arguments of every chooser so far, one a line, each call ended by "--". */
-    juce::StringArray calls() const { return juce::StringArray::fromLines (log.loadFileAsString()); }
-
-    /** How many choosers have opened. */
-    int count() const
-    {
-        int n = 0;
-
-        for (const auto& line : calls())
-            n += line == "--" ? 1 : 0;
-
-        return n;
-    }
-
-private:
-    ScopedEnvironment environment;
-    juce::File log { juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kintra-zenity", ".log") };
-
-    JUCE_DECLARE_NON_COPYABLE (StandInChooser)
-};
-
-inline juce::File home()
-{
-    return juce::File (juce::String (std::getenv ("HOME")));
-}
-
-inline juce::File documents()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-}
 
 //==============================================================================
 /** Runs the message loop until the condition holds or the deadline passes.

@@ -3,6 +3,7 @@
 // The main content built in the test process on the real "2 Faces" preset,
 // with the message dialogs and the file chooser answered by the test.
 
+#include "StandInChooser.h"
 #include "TestSupport.h"
 #include "app/MainContentComponent.h"
 #include "model/ControllerTestSupport.h"

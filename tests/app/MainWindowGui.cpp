@@ -69,7 +69,8 @@ juce::StringArray windowsOfSize (int width, int height)
 /** A hash of a strip of the screen, for comparing what the menu bar shows. */
 juce::String grab (juce::Rectangle<int> area)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("strip", ".png");
+    // In the test's own home: other test processes share the temporary folder.
+    const auto file = home().getNonexistentChildFile ("strip", ".png");
     runCommand ({ "import", "-window", "root", "-crop",
                   juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
                       + "+" + juce::String (area.getY()),

@@ -5,6 +5,7 @@
 #include "host/Trash.h"
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 using namespace kintra::test;
@@ -192,11 +193,16 @@ TEST_F (TrashTest, AcrossFileSystemsCopiesThenDeletes)
         if (::stat (candidate, &otherInfo) == 0 && otherInfo.st_dev != homeInfo.st_dev
             && ::access (candidate, W_OK) == 0)
         {
-            other = juce::File (candidate).getNonexistentChildFile ("kintra-trash", "");
+            // Claimed atomically: test processes of other checkouts run this too.
+            std::string pattern = std::string (candidate) + "/kintra-trash-XXXXXX";
+
+            if (::mkdtemp (pattern.data()) != nullptr)
+                other = juce::File (juce::String (pattern));
+
             break;
         }
 
-    if (other == juce::File() || ! other.createDirectory())
+    if (other == juce::File())
         GTEST_SKIP() << "no second writable file system";
 
     environment.set ("XDG_DATA_HOME", other.getFullPathName());
