@@ -61,19 +61,6 @@ void restoreEnvironment (const Environment& wanted, const std::string& testName)
         }
 }
 
-/** Runs every callback queued so far, and what those queue in their turn, a
-    few rounds deep: the queue is first in, first out, so a marker posted last
-    runs after all of them. */
-void drainQueuedCallbacks()
-{
-    for (int round = 0; round < 3; ++round)
-    {
-        auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
-        kintra::test::pumpUntil ([reached] { return *reached; }, 20000);
-    }
-}
-
 class CleanTestListener final : public ::testing::EmptyTestEventListener
 {
 public:
@@ -114,7 +101,7 @@ public:
             return -1;
         });
 
-        drainQueuedCallbacks();
+        kintra::test::runQueuedMessages (3);
 
         DialogManager::getInstance()->setTestResponder (nullptr);
         VersionSelectorComponent::setTestResponder (nullptr);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,13 +160,30 @@ inline void afterDelay (int ms, std::function<void()> step)
     });
 }
 
-/** Runs the message loop for the given time. */
+/** Runs every message queued so far, and those they queue in their turn, the
+    given number of rounds deep: the queue is first in, first out, so a marker
+    posted last is delivered after all of them, however slow the machine. */
+inline void runQueuedMessages (int rounds = 2)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        pumpUntil ([reached] { return *reached; }, 20000);
+    }
+}
+
+/** Runs the message loop for the given time, and then until what was queued
+    meanwhile (a posted click, say) has been delivered: on a loaded machine
+    the time alone may pass before the loop ran at all. */
 inline void pumpFor (int ms)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + ms;
 
     while (juce::Time::getMillisecondCounterHiRes() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    runQueuedMessages();
 }
 
 inline bool hasDisplay()

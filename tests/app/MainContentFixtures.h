@@ -41,12 +41,6 @@ inline juce::File appFolder() { return documents().getChildFile ("Kintra"); }
 inline juce::File prefFile() { return appFolder().getChildFile ("preferences/preferences.xml"); }
 inline juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocument.xml"); }
 
-/** Waits until the document store's delayed write has happened. */
-inline bool waitForWrite (ChaseController& c, int timeoutMs = 4000)
-{
-    return pumpUntil ([&c] { return ! c.dataManager.isTimerRunning(); }, timeoutMs);
-}
-
 /** The ids of the step as the document file on disk holds them. */
 inline StepSlices stepOnDisk (const juce::File& document, int sequence, int step)
 {
