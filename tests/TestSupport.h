@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kintra::test
 {
@@ -55,6 +58,70 @@ inline juce::File documents()
 }
 
 //==============================================================================
+/** Sets and unsets environment variables for its lifetime and puts every one
+    it touched back as it was (set to its old value, or unset) when it goes,
+    so that what one test changes never reaches the tests after it.
+*/
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        {
+            if (it->wasSet)
+                ::setenv (it->name.c_str(), it->value.c_str(), 1);
+            else
+                ::unsetenv (it->name.c_str());
+        }
+    }
+
+    void set (const char* name, const juce::String& value)
+    {
+        remember (name);
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    void unset (const char* name)
+    {
+        remember (name);
+        ::unsetenv (name);
+    }
+
+    /** Puts the folder in front of PATH. */
+    void prependToPath (const juce::String& folder)
+    {
+        const auto* path = std::getenv ("PATH");
+        set ("PATH", path != nullptr && *path != 0 ? folder + ":" + path : folder);
+    }
+
+private:
+    struct Saved
+    {
+        std::string name;
+        bool wasSet;
+        std::string value;
+    };
+
+    std::vector<Saved> saved;
+
+    // Only the first change counts: that is the value to go back to.
+    void remember (const char* name)
+    {
+        for (const auto& s : saved)
+            if (s.name == name)
+                return;
+
+        const auto* value = std::getenv (name);
+        saved.push_back ({ name, value != nullptr, value != nullptr ? value : "" });
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)
+};
+
+//==============================================================================
 /** Runs the message loop until the condition holds or the deadline passes.
     Returns whether the condition held.
 */
@@ -73,13 +140,50 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5
     return true;
 }
 
-/** Runs the message loop for the given time. */
+/** How many tests have ended in this process: a step scheduled for later
+    remembers it, so that it can tell when its test is over. */
+inline int& finishedTests()
+{
+    static int count = 0;
+    return count;
+}
+
+/** Runs the step on the message thread after the delay, unless the test that
+    scheduled it has ended by then (its step would reach into the next test,
+    with references to what is gone). */
+inline void afterDelay (int ms, std::function<void()> step)
+{
+    juce::Timer::callAfterDelay (ms, [test = finishedTests(), step = std::move (step)]
+    {
+        if (test == finishedTests())
+            step();
+    });
+}
+
+/** Runs every message queued so far, and those they queue in their turn, the
+    given number of rounds deep: the queue is first in, first out, so a marker
+    posted last is delivered after all of them, however slow the machine. */
+inline void runQueuedMessages (int rounds = 2)
+{
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        pumpUntil ([reached] { return *reached; }, 20000);
+    }
+}
+
+/** Runs the message loop for the given time, and then until what was queued
+    meanwhile (a posted click, say) has been delivered: on a loaded machine
+    the time alone may pass before the loop ran at all. */
 inline void pumpFor (int ms)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + ms;
 
     while (juce::Time::getMillisecondCounterHiRes() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    runQueuedMessages();
 }
 
 inline bool hasDisplay()

@@ -4,6 +4,8 @@
 #include "model/DataIdentifiers.h"
 #include "toolkit/Colors.h"
 
+#include <iostream>
+
 KintraApplication::~KintraApplication()
 {
     mainWindow.reset();
@@ -32,6 +34,18 @@ bool KintraApplication::moreThanOneInstanceAllowed()
 
 void KintraApplication::initialise (const juce::String&)
 {
+    // Without a display there is no screen to put the window on (the framework
+    // then has no display at all, and sizing the window would crash): say so
+    // and end before anything is read or written.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "Kintra needs a display and could not open one (is DISPLAY set, and is its X server running?)."
+                  << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
    #if JUCE_LINUX || JUCE_BSD
     instanceLock = std::make_unique<UserInstanceLock>();
 

@@ -3,51 +3,17 @@
 // The main content built in the test process on the real "2 Faces" preset,
 // with the message dialogs and the file chooser answered by the test.
 
+#include "StandInChooser.h"
 #include "TestSupport.h"
 #include "app/MainContentComponent.h"
 #include "model/ControllerTestSupport.h"
 #include "model/SetupFixtures.h"
 #include "toolkit/DialogManager.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace kintra::test
 {
-/** Puts the stand-in zenity first on PATH, so that the framework's native
-    chooser runs it. Set the answer before each chooser opens. */
-struct StandInChooser
-{
-    StandInChooser()
-    {
-        const juce::String path (std::getenv ("PATH"));
-        ::setenv ("PATH", (juce::String (KINTRA_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
-        ::setenv ("KINTRA_ZENITY_LOG", log.getFullPathName().toRawUTF8(), 1);
-        answer ({});
-    }
-
-    ~StandInChooser()
-    {
-        ::unsetenv ("KINTRA_ZENITY_LOG");
-        ::unsetenv ("KINTRA_ZENITY_REPLY");
-    }
-
-    /** The path the next choosers answer with; an empty one cancels. */
-    void answer (const juce::String& chosenPath)
-    {
-        if (chosenPath.isEmpty())
-            ::unsetenv ("KINTRA_ZENITY_REPLY");
-        else
-            ::setenv ("KINTRA_ZENITY_REPLY", chosenPath.toRawUTF8(), 1);
-    }
-
-    /** The arguments of every chooser so far, one a line. */
-    juce::StringArray calls() const { return juce::StringArray::fromLines (log.loadFileAsString()); }
-
-    juce::File log { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("kintra-zenity", ".log") };
-};
-
 struct ShownMessage
 {
     juce::String title, message;
@@ -74,12 +40,6 @@ struct RecordedDialogs
 inline juce::File appFolder() { return documents().getChildFile ("Kintra"); }
 inline juce::File prefFile() { return appFolder().getChildFile ("preferences/preferences.xml"); }
 inline juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocument.xml"); }
-
-/** Waits until the document store's delayed write has happened. */
-inline bool waitForWrite (ChaseController& c, int timeoutMs = 4000)
-{
-    return pumpUntil ([&c] { return ! c.dataManager.isTimerRunning(); }, timeoutMs);
-}
 
 /** The ids of the step as the document file on disk holds them. */
 inline StepSlices stepOnDisk (const juce::File& document, int sequence, int step)

@@ -307,6 +307,11 @@ TEST_F (MainContentTest, NewKeepsTheChaseOpenWhenItsLastChangeCannotBeWritten)
     EXPECT_EQ (controller->dataManager.documentFile, document);
     EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] })) << "the unwritten change is still open";
     EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
+
+    // The user is told once the failed write has returned, naming the file.
+    ASSERT_TRUE (pumpUntil ([this] { return ! dialogs.shown.empty(); }));
+    EXPECT_EQ (dialogs.shown[0].title, "Oh no! Save error...");
+    EXPECT_TRUE (dialogs.shown[0].message.contains (document.getFullPathName()));
 }
 
 //==============================================================================

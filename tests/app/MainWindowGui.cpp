@@ -87,7 +87,8 @@ juce::StringArray windowsOfSize (int width, int height)
 /** A hash of a strip of the screen, for comparing what the menu bar shows. */
 juce::String grab (juce::Rectangle<int> area)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("strip", ".png");
+    // In the test's own home: other test processes share the temporary folder.
+    const auto file = home().getNonexistentChildFile ("strip", ".png");
     runCommand ({ "import", "-window", "root", "-crop",
                   juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX())
                       + "+" + juce::String (area.getY()),
@@ -116,10 +117,7 @@ protected:
         prepareDisplay();
         installTwoFacesPreset();
 
-        const juce::String path (std::getenv ("PATH"));
-        ::setenv ("PATH", (juce::String (KINTRA_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
-        ::setenv ("KINTRA_ZENITY_REPLY_FILE", replyFile.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("KINTRA_ZENITY_LOG", chooserLog.getFullPathName().toRawUTF8(), 1);
+        chooser.answerFrom (replyFile);
 
         ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
         ASSERT_TRUE (waitFor ([this] { return findMainWindow() || ! app.isRunning(); }, 20000));
@@ -127,15 +125,12 @@ protected:
         ASSERT_TRUE (windowId.isNotEmpty());
 
         // The start puts the cursor on the first step, which is written a second later.
-        ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("<screens"); }));
+        ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("<screens"); }, 20000));
         juce::Thread::sleep (1200); // the focus timer has fired
     }
 
     void TearDown() override
     {
-        ::unsetenv ("KINTRA_ZENITY_REPLY_FILE");
-        ::unsetenv ("KINTRA_ZENITY_LOG");
-
         if (app.isRunning())
             app.kill();
     }
@@ -214,24 +209,15 @@ protected:
     void chooseFile (int rowsAbove, int separatorsAbove, const juce::String& answer)
     {
         replyFile.replaceWithText (answer);
-        const auto callsBefore = chooserCalls();
+        const auto callsBefore = chooser.count();
 
-        for (int attempt = 0; attempt < 2 && chooserCalls() == callsBefore; ++attempt)
+        for (int attempt = 0; attempt < 2 && chooser.count() == callsBefore; ++attempt)
         {
             choose (0, rowsAbove, separatorsAbove);
-            waitFor ([&] { return chooserCalls() > callsBefore; }, 3000);
+            waitFor ([&] { return chooser.count() > callsBefore; }, 3000);
         }
 
-        ASSERT_GT (chooserCalls(), callsBefore) << "the chooser never opened";
-    }
-
-    /** Each chooser call ends its arguments with a line "--". */
-    int chooserCalls() const
-    {
-        int calls = 0;
-        for (const auto& line : juce::StringArray::fromLines (chooserLog.loadFileAsString()))
-            calls += line == "--" ? 1 : 0;
-        return calls;
+        ASSERT_GT (chooser.count(), callsBefore) << "the chooser never opened";
     }
 
     juce::Point<int> previewCentre() const
@@ -241,7 +227,7 @@ protected:
     }
 
     juce::File replyFile { home().getChildFile ("zenity-reply.txt") };
-    juce::File chooserLog { home().getChildFile ("zenity-calls.txt") };
+    StandInChooser chooser;
     juce::ChildProcess app;
     juce::String windowId;
     MenuGeometry menus;
@@ -413,9 +399,11 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
     const auto saved = documents().getChildFile ("chases/saved.xml");
     chooseFile (2, 1, saved.getFullPathName());
     EXPECT_LE (saved.getSize(), 0) << "written at once";
-    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 4000));
-    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\""));
-    EXPECT_TRUE (chooserLog.loadFileAsString().contains ("--title=Save file as..."));
+    ASSERT_TRUE (waitFor ([&] { return saved.loadFileAsString().contains ("<screens"); }, 10000));
+    // The preferences are written just after the document, not with it.
+    EXPECT_TRUE (waitFor ([&] { return prefFile().loadFileAsString().contains ("fullpathname=\"" + saved.getFullPathName() + "\""); }))
+        << prefFile().loadFileAsString();
+    EXPECT_TRUE (chooser.calls().contains ("--title=Save file as..."));
 
     // Load of a file whose root is "kintra" in lower case: the load error, and
     // the document stays.

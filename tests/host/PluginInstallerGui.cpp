@@ -71,7 +71,8 @@ TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
     if (! ScopedFolderPermissions::bind())
         GTEST_SKIP() << "folder permissions cannot bind this process";
 
-    ::unsetenv ("XDG_DATA_HOME");
+    ScopedEnvironment environment;
+    environment.unset ("XDG_DATA_HOME");
     const auto effects = documents().getChildFile ("Resolume Arena/Extra Effects");
 
     for (const auto& name : PluginInstaller::getPluginNames())

@@ -49,7 +49,7 @@ class PluginInstallerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ::unsetenv ("XDG_DATA_HOME");
+        environment.unset ("XDG_DATA_HOME");
 
         DialogManager::getInstance()->setTestResponder ([this] (const juce::String& title, const juce::String& message,
                                                                 const juce::StringArray& buttons)
@@ -123,6 +123,7 @@ protected:
 
     std::vector<Question> questions;
     std::vector<std::function<int()>> answers;
+    ScopedEnvironment environment;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "host/Trash.h"
 
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 using namespace kintra::test;
@@ -14,19 +15,7 @@ namespace
 class TrashTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (const auto* old = std::getenv ("XDG_DATA_HOME"))
-            previousDataHome = old;
-
-        ::unsetenv ("XDG_DATA_HOME");
-    }
-
-    void TearDown() override
-    {
-        if (previousDataHome.isNotEmpty())
-            ::setenv ("XDG_DATA_HOME", previousDataHome.toRawUTF8(), 1);
-    }
+    void SetUp() override { environment.unset ("XDG_DATA_HOME"); }
 
     /** A small folder tree standing for a plug-in bundle. */
     static juce::File makeBundle (const juce::File& parent, const juce::String& name, const juce::String& text)
@@ -44,7 +33,8 @@ protected:
         return info.st_mode & 0777;
     }
 
-    juce::String previousDataHome;
+    // The tests point XDG_DATA_HOME elsewhere; it is put back as it was.
+    ScopedEnvironment environment;
 };
 } // namespace
 
@@ -134,7 +124,7 @@ TEST_F (TrashTest, PathIsEscapedByteByByte)
 TEST_F (TrashTest, FollowsAnAbsoluteXdgDataHomeOnly)
 {
     const auto dataHome = home().getChildFile ("data");
-    ::setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    environment.set ("XDG_DATA_HOME", dataHome.getFullPathName());
     EXPECT_EQ (Trash::getHomeTrashFolder(), dataHome.getChildFile ("Trash"));
 
     const auto item = makeBundle (home(), "one", "1");
@@ -144,7 +134,7 @@ TEST_F (TrashTest, FollowsAnAbsoluteXdgDataHomeOnly)
 
     for (const char* ignored : { "", "relative/data" })
     {
-        ::setenv ("XDG_DATA_HOME", ignored, 1);
+        environment.set ("XDG_DATA_HOME", ignored);
         EXPECT_EQ (Trash::getHomeTrashFolder(), homeTrash()) << ignored;
     }
 }
@@ -203,14 +193,19 @@ TEST_F (TrashTest, AcrossFileSystemsCopiesThenDeletes)
         if (::stat (candidate, &otherInfo) == 0 && otherInfo.st_dev != homeInfo.st_dev
             && ::access (candidate, W_OK) == 0)
         {
-            other = juce::File (candidate).getNonexistentChildFile ("kintra-trash", "");
+            // Claimed atomically: test processes of other checkouts run this too.
+            std::string pattern = std::string (candidate) + "/kintra-trash-XXXXXX";
+
+            if (::mkdtemp (pattern.data()) != nullptr)
+                other = juce::File (juce::String (pattern));
+
             break;
         }
 
-    if (other == juce::File() || ! other.createDirectory())
+    if (other == juce::File())
         GTEST_SKIP() << "no second writable file system";
 
-    ::setenv ("XDG_DATA_HOME", other.getFullPathName().toRawUTF8(), 1);
+    environment.set ("XDG_DATA_HOME", other.getFullPathName());
     const auto bundle = makeBundle (documents().getChildFile ("Resolume Arena/Extra Effects"), "FFGLKintra.bundle", "across");
     ASSERT_TRUE (bundle.getChildFile ("Contents/MacOS").createSymbolicLink (bundle.getChildFile ("Contents/Link"), true));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "model/ChaseController.h"
 #include "model/DataIdentifiers.h"
 
@@ -53,6 +54,13 @@ inline void addScreen (ChaseController& c, const juce::Array<Slice>& slices)
     screen.name = "Wall";
     screen.slices = slices;
     c.dataManager.loadTree (DataIdentifiers::Screens).appendChild (screen.toValueTree(), nullptr);
+}
+
+/** Waits until the document store's delayed write has happened (at once when
+    none is armed). Generous: on a loaded machine the write comes late. */
+inline bool waitForWrite (ChaseController& c, int timeoutMs = 10000)
+{
+    return pumpUntil ([&c] { return ! c.dataManager.isTimerRunning(); }, timeoutMs);
 }
 
 inline juce::ValueTree sequencesOf (ChaseController& c)

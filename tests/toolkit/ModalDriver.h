@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "AppDriver.h"
+#include "TestSupport.h"
 
 namespace kintra::test
 {
@@ -32,10 +33,11 @@ public:
             process->waitForProcessToFinish (5000);
     }
 
-    /** Runs the step on the message thread after the delay (inside whatever modal loop runs then). */
+    /** Runs the step on the message thread after the delay (inside whatever
+        modal loop runs then), as long as the test that scheduled it runs. */
     static void after (int ms, std::function<void()> step)
     {
-        juce::Timer::callAfterDelay (ms, std::move (step));
+        afterDelay (ms, std::move (step));
     }
 
     /** Presses and releases the left button at the centre of the component, on screen. */

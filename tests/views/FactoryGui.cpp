@@ -479,6 +479,7 @@ TEST_F (FactoryGui, ASequenceChangeShowsItsPatternAndWritesNothingBack)
     saveWindowShot (window, "factory-sequence-3");
 
     pumpFor (1500);
+    waitForWrite (controller);
     const auto saved = readSaved (3);
     EXPECT_EQ (saved.xml, expected);
     ASSERT_GE (saved.steps.size(), 1);

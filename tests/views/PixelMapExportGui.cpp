@@ -2,6 +2,7 @@
 // gets when neither zenity nor kdialog is installed, driven with real X input.
 #include <gtest/gtest.h>
 
+#include "FreshProcess.h"
 #include "TestSupport.h"
 #include "toolkit/DialogManager.h"
 #include "toolkit/ModalDriver.h"
@@ -34,6 +35,12 @@ TEST (PixelMapExportGui, FrameworkDialogSavesTheTypedNameAsPng)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display";
+
+    // The framework asks once per process whether zenity or kdialog is
+    // installed: after any test that had the stand-in on PATH the answer stays
+    // "yes". The machine's own answer is wanted here.
+    if (! inFreshProcess())
+        return runInFreshProcess();
 
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "zenity or kdialog is installed: the framework's own dialog is not used";

@@ -57,6 +57,7 @@ protected:
     StepSlices onDisk (int step)
     {
         pumpFor (1300);
+        waitForWrite (controller());
         return stepOnDisk (controller().dataManager.documentFile, 0, step);
     }
 
@@ -310,6 +311,7 @@ TEST_F (SequencerGui, FieldsTakeTypedNumbersAndNamesWithReturn)
     EXPECT_EQ (ChaseControllerTestAccess::undoManager (controller()).getUndoDescription(), "Change Name");
 
     pumpFor (1300);
+    waitForWrite (controller());
     EXPECT_EQ (sequenceNameOnDisk (controller().dataManager.documentFile, 16), "BlinkyBlink");
 }
 
@@ -322,7 +324,7 @@ TEST_F (SequencerGui, PlaybackLoopsTheSequenceAndCountsEveryWrap)
     input::click (centreOnScreen (*bar().playButton));
     ASSERT_TRUE (bar().playButton->getToggleState());
     saveWindowShot (window, "sequencer-playing", 50);
-    ASSERT_TRUE (pumpUntil ([this] { return b->cursor.steps.size() >= 9; }, 4000));
+    ASSERT_TRUE (pumpUntil ([this] { return b->cursor.steps.size() >= 9; }, 10000));
     input::click (centreOnScreen (*bar().playButton));
     EXPECT_FALSE (bar().playButton->getToggleState());
 
