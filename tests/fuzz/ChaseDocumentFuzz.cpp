@@ -3,13 +3,12 @@
 // ones around. The text goes the way the document store reads it: the guarded
 // parse, the root and version check, the tree, the lookups the controller
 // makes at start, and the write back.
+#include "FuzzHome.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
 #include "toolkit/ExternalXml.h"
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -18,10 +17,7 @@ namespace
 DataManager& store()
 {
     static DataManager* instance = [] {
-        auto home = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm") : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        home = home.getChildFile ("kintra-document-fuzz-" + juce::String (::getpid()));
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        kintra::fuzz::ownHome ("document");
         juce::MessageManager::getInstance();
         return new DataManager();
     }();
