@@ -3,32 +3,8 @@
 // the tree, the lookups the controller makes, an edit and its write. A
 // document the store opened and wrote must open again at the next start.
 #include "FuzzHome.h"
-#include "model/DataIdentifiers.h"
-#include "model/DataManager.h"
-#include "model/Screen.h"
+#include "StoreReads.h"
 
-namespace
-{
-void readLikeTheController (DataManager& store)
-{
-    // Unsigned, so that the sums wrap instead of overflowing.
-    volatile juce::uint64 sink = 0;
-
-    for (const auto& child : store.loadTree (DataIdentifiers::Screens))
-        sink = sink + static_cast<juce::uint64> (Screen::fromValueTree (child).slices.size());
-
-    for (int sequence = -1; sequence < 3; ++sequence)
-    {
-        const auto tree = store.getSequenceTree (sequence);
-
-        for (int step = -1; step < 3; ++step)
-            for (const auto& slice : store.getStepTree (tree, step))
-                sink = sink + static_cast<juce::uint64> (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
-    }
-
-    (void) sink;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -46,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     bool openedAndWritten = false;
     {
         DataManager store;
-        readLikeTheController (store);
+        kintra::fuzz::readLikeTheController (store);
 
         // An edit, written as the delayed write writes it.
         store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 3, nullptr);
@@ -66,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (again.documentFile != chase)
         kintra::fuzz::finding ("a chase the store opened and wrote did not open again");
 
-    readLikeTheController (again);
+    kintra::fuzz::readLikeTheController (again);
     return 0;
 }
