@@ -13,28 +13,14 @@
 #include "model/DataManager.h"
 #include "toolkit/ExternalXml.h"
 
-#include <map>
 
 namespace
 {
 juce::File documentWithSlices (int sliceCount)
 {
-    struct Files
+    return kintra::bench::madeOnce ("chase-" + juce::String (sliceCount) + ".xml", [sliceCount] (const juce::File& file)
     {
-        juce::TemporaryFile folder;
-        std::map<int, juce::File> bySize;
-        ~Files() { folder.getFile().deleteRecursively(); }
-    };
-
-    static Files files;
-    auto& file = files.bySize[sliceCount];
-
-    if (file == juce::File())
-    {
-        const auto folder = files.folder.getFile();
-        folder.createDirectory();
-
-        const auto setup = folder.getChildFile ("setup.xml");
+        const auto setup = file.getSiblingFile ("setup-for-chase.xml");
         {
             juce::FileOutputStream out (setup);
             kintra::test::writeHostSetup (out, sliceCount);
@@ -50,12 +36,8 @@ juce::File documentWithSlices (int sliceCount)
 
         document.appendChild (screens, nullptr);
         setup.deleteFile();
-
-        file = folder.getChildFile ("chase-" + juce::String (sliceCount) + ".xml");
         document.createXml()->writeTo (file);
-    }
-
-    return file;
+    });
 }
 
 void BM_ChaseDocumentBareParse (benchmark::State& state)

@@ -14,7 +14,6 @@
 #include "model/ChaseController.h"
 
 #include <algorithm>
-#include <map>
 #include <fstream>
 #include <string>
 
@@ -51,25 +50,11 @@ struct PeakMemory
 
 juce::File setupWithSlices (int sliceCount)
 {
-    struct Files
+    return kintra::bench::madeOnce ("setup-" + juce::String (sliceCount) + ".xml", [sliceCount] (const juce::File& file)
     {
-        juce::TemporaryFile folder;
-        std::map<int, juce::File> bySize;
-        ~Files() { folder.getFile().deleteRecursively(); }
-    };
-
-    static Files files;
-    auto& file = files.bySize[sliceCount];
-
-    if (file == juce::File())
-    {
-        file = files.folder.getFile().getChildFile ("setup-" + juce::String (sliceCount) + ".xml");
-        file.getParentDirectory().createDirectory();
         juce::FileOutputStream out (file);
         kintra::test::writeHostSetup (out, sliceCount);
-    }
-
-    return file;
+    });
 }
 
 void BM_GetScreens (benchmark::State& state)
