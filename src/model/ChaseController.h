@@ -136,7 +136,9 @@ private:
 
     /** Tells the user that a slice source that is there could not be read
         (too large, damaged or unsafe to read), naming the file: otherwise the
-        window would show no slices and no reason. Once per file and run. */
+        window would show no slices and no reason. Once per file and run, and
+        for a file that does not parse only once it has stood unchanged for
+        five seconds. */
     void reportUnreadableSource (const juce::File& file);
     juce::StringArray unreadableSourcesReported;
 

@@ -158,8 +158,6 @@ void ChaseController::handleSetupChange()
     if (setupPassedOver.has_value() && setupPassedOver->first == settingsStamp
         && setupPassedOver->second == FileStamp::of (fileFromStoredPath (setupPassedOver->second.path)))
     {
-        // Unreadable and unchanged for a whole tick: no longer a file caught
-        // while the host wrote it.
         if (passedOverUnreadable)
             reportUnreadableSource (fileFromStoredPath (setupPassedOver->second.path));
 
@@ -187,7 +185,10 @@ void ChaseController::handleSetupChange()
         setupPassedOver = { settingsStamp, newStamp }; // until it is taken over
 
         if (passedOverUnreadable)
+        {
+            reportUnreadableSource (newFile);
             return;
+        }
 
         candidates = AdvancedOutputReader::getScreens (newFile);
         size = AdvancedOutputReader::getResolution (newFile);
@@ -241,13 +242,19 @@ void ChaseController::handleSetupChange()
 void ChaseController::reportUnreadableSource (const juce::File& file)
 {
     const auto path = file.getFullPathName();
+    const bool tooLarge = ExternalXml::isPlainFile (file) && file.getSize() > ExternalXml::maxFileSize;
 
-    if (unreadableSourcesReported.contains (path))
+    // A file that does not parse may be one the host is writing at this
+    // moment: it is named only once it has stood unchanged for a while
+    // (the watcher asks again every second while the change stands).
+    const bool settled = file.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::seconds (5);
+
+    if (unreadableSourcesReported.contains (path) || ! (tooLarge || settled))
         return;
 
     unreadableSourcesReported.add (path);
 
-    const auto why = ExternalXml::isPlainFile (file) && file.getSize() > ExternalXml::maxFileSize
+    const auto why = tooLarge
                          ? "It is " + juce::String (file.getSize() / (1024 * 1024)) + " MB, more than the "
                                + juce::String (ExternalXml::maxFileSize / (1024 * 1024)) + " MB I can read."
                          : juce::String ("It is damaged, or not a file I can read safely.");

@@ -47,6 +47,12 @@ void makeSparseFile (const juce::File& file, juce::int64 size)
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), size), 0);
 }
 
+/** As a file that has stood for a minute: not one being written. */
+void settle (const juce::File& file)
+{
+    file.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1));
+}
+
 int screensOf (ChaseController& controller)
 {
     return controller.dataManager.loadTree (DataIdentifiers::Screens).getNumChildren();
@@ -58,8 +64,8 @@ TEST (UnreadableSource, ASetupThatIsThereButCannotBeReadIsNamedOnceAtImport)
     using Make = std::function<void (const juce::File&)>;
     const struct { const char* name; Make make; const char* why; } cases[] = {
         { "too large", [] (auto& f) { makeSparseFile (f, ExternalXml::maxFileSize + 1); }, "MB, more than the 512 MB I can read." },
-        { "cut short", [] (auto& f) { writeFile (f, setupXml ({ { 77, "Seven", { 701 } } }).dropLastCharacters (40)); }, "damaged" },
-        { "a DTD", [] (auto& f) { writeFile (f, "<!DOCTYPE a [<!ENTITY x \"y\">]>" + setupXml ({ { 77, "Seven", { 701 } } })); }, "damaged" },
+        { "cut short", [] (auto& f) { writeFile (f, setupXml ({ { 77, "Seven", { 701 } } }).dropLastCharacters (40)); settle (f); }, "damaged" },
+        { "a DTD", [] (auto& f) { writeFile (f, "<!DOCTYPE a [<!ENTITY x \"y\">]>" + setupXml ({ { 77, "Seven", { 701 } } })); settle (f); }, "damaged" },
     };
 
     for (const auto& c : cases)
@@ -115,14 +121,19 @@ TEST (UnreadableSource, ASetupThatTurnsUnreadableIsNamedOnceWhenItStaysSo)
     controller.loadSettings();
     ASSERT_EQ (screensOf (controller), 1);
 
-    // The host is caught writing: a file cut short is passed over in silence
-    // and the document keeps its screens.
-    rewrite (settings, setupXml ({ { 77, "Seven", { 701, 702 } } }).dropLastCharacters (40));
-    controller.handleSetupChange();
+    // The host is caught writing: a file cut short is passed over in silence,
+    // at every tick while it is fresh, and the document keeps its screens.
+    writeFile (settings, setupXml ({ { 77, "Seven", { 701, 702 } } }).dropLastCharacters (40));
+
+    for (int tick = 0; tick < 3; ++tick)
+        controller.handleSetupChange();
+
     EXPECT_TRUE (notices.afterTheLoop().isEmpty());
     EXPECT_EQ (screensOf (controller), 1);
 
-    // Still so a tick later: named, once, however many ticks follow.
+    // Still so once it has stood a while: named, once, however many ticks follow.
+    settle (settings);
+
     for (int tick = 0; tick < 3; ++tick)
         controller.handleSetupChange();
 
@@ -141,6 +152,7 @@ TEST (UnreadableSource, ASetupThatTurnsUnreadableIsNamedOnceWhenItStaysSo)
 TEST (UnreadableSource, ADamagedShowFileIsNamed)
 {
     writeFile (showFile(), "<show><assets><ControllableAsset>");
+    settle (showFile());
 
     Notices notices;
     ChaseController controller;
