@@ -172,16 +172,18 @@ bool isWellFormedUtf8 (const char* text, size_t length) noexcept
             continue;
         }
 
+        // No overlong forms, no surrogate halves (0xED 0xA0..), nothing
+        // beyond U+10FFFF (0xF4 0x90..).
         int extra = 0;
-        unsigned char lowestSecond = 0x80;
+        unsigned char lowestSecond = 0x80, highestSecond = 0xbf;
 
         if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; lowestSecond = lead == 0xe0 ? 0xa0 : 0x80; }
-        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; lowestSecond = lead == 0xf0 ? 0x90 : 0x80; }
+        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; lowestSecond = lead == 0xe0 ? 0xa0 : 0x80; highestSecond = lead == 0xed ? 0x9f : 0xbf; }
+        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; lowestSecond = lead == 0xf0 ? 0x90 : 0x80; highestSecond = lead == 0xf4 ? 0x8f : 0xbf; }
         else                                    return false;
 
         for (int i = 1; i <= extra; ++i)
-            if ((p[i] & 0xc0) != 0x80 || (i == 1 && p[i] < lowestSecond))
+            if ((p[i] & 0xc0) != 0x80 || (i == 1 && (p[i] < lowestSecond || p[i] > highestSecond)))
                 return false;
 
         p += extra + 1;
@@ -196,7 +198,10 @@ bool isWellFormedUtf8 (const char* text, size_t length) noexcept
     are (a quote, a '<'), so a byte-wise scan of such text would see other
     markup than the parser. Decoded here the framework's way and written
     again as plain UTF-8, the two agree; a decoded zero ends the text, as it
-    ends the parser's reading. Well-formed text comes back as it is. */
+    ends the parser's reading. What decodes to no character at all (a
+    surrogate half, a code beyond U+10FFFF) reads as U+FFFD, as a character
+    reference to one does: kept, it would be written back as something that
+    reads otherwise. Well-formed text comes back as it is. */
 juce::String asTheParserReadsIt (const juce::String& text)
 {
     const auto* raw = text.toRawUTF8();
@@ -213,7 +218,8 @@ juce::String asTheParserReadsIt (const juce::String& text)
         if (character == 0)
             break;
 
-        out.appendUTF8Char (character);
+        const bool invalid = character > 0x10ffff || (character >= 0xd800 && character <= 0xdfff);
+        out.appendUTF8Char (invalid ? replacementCharacter : character);
 
         // Steps as the framework's decoder steps, but never past the end.
         int step = 1;
@@ -593,9 +599,25 @@ private:
             return true;
         }
 
-        // Left to the parser, every reference makes it copy the value read so
-        // far: the cost grows with the square of one value. Only references
-        // the framework never writes get here.
+        // Left to the parser (a named entity it may know from elsewhere), as
+        // in text: the numeric references it would misread are handed to it
+        // as the replacement character.
+        for (const char* q = start; q < valueEnd; ++q)
+        {
+            if (*q != '&')
+                continue;
+
+            const auto* semicolon = static_cast<const char*> (std::memchr (q, ';', static_cast<size_t> (valueEnd - q)));
+
+            if (q[1] == '#' && ! frameworkReadsAlike (std::string_view (q + 2, static_cast<size_t> (semicolon - q - 2))))
+                replace (q, semicolon + 1, "&#65533;");
+
+            q = semicolon;
+        }
+
+        // Every reference makes the parser copy the value read so far: the
+        // cost grows with the square of one value. Only references the
+        // framework never writes get here.
         return entities * static_cast<juce::uint64> (valueEnd - start) <= maxEntityCost;
     }
 };

@@ -123,6 +123,21 @@ TEST (ExternalXml, ReferencesTheFrameworkMisreadsReadAsTheReplacementCharacterAn
         const auto again = ExternalXml::parse (first->toString());
         ASSERT_NE (again, nullptr) << reference;
         EXPECT_TRUE (again->isEquivalentTo (first.get(), false)) << reference;
+
+        // Beside a named entity the framework alone may know, and as bytes
+        // that decode to no character (a surrogate half, beyond U+10FFFF).
+        for (const auto* value : { "&nbsp;", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf9\xbf\x83\x9e" })
+        {
+            const auto odd = juce::String ("<a v=\"") + reference + value + "\"/>";
+            const auto bytes = juce::String::createStringFromData (odd.toRawUTF8(), static_cast<int> (odd.getNumBytesAsUTF8()));
+            const auto read = ExternalXml::parse (bytes);
+            ASSERT_NE (read, nullptr) << reference << value;
+            EXPECT_TRUE (read->getStringAttribute ("v").startsWith (replacement)) << reference << value;
+
+            const auto reread = ExternalXml::parse (read->toString());
+            ASSERT_NE (reread, nullptr) << reference << value;
+            EXPECT_TRUE (reread->isEquivalentTo (read.get(), false)) << reference << value;
+        }
     }
 }
 
