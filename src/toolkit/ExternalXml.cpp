@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -809,13 +810,50 @@ bool hasAbsurdExponent (const juce::String& text)
     return false;
 }
 
+/** A plain decimal number of at most 17 significant digits, as the host
+    and the framework write them ("-3434.07373046875", "1e-05"), read by the
+    standard library's exact reader. The framework's reader hands such a
+    number to strtod digit for digit, so both give the same double, this one
+    at a tenth of the cost (setups hold hundreds of thousands). False for
+    any other text, which the framework's reader then reads. */
+bool readPlainNumber (const juce::String& text, double& value)
+{
+    const auto* begin = text.toRawUTF8();
+    const auto* end = begin + text.getNumBytesAsUTF8();
+    const auto* p = begin + (*begin == '-' ? 1 : 0);
+
+    // Counted as the framework's reader counts the digits it keeps: those
+    // of the integer part after its leading zeros, and every digit after
+    // the point (it keeps 18).
+    int digits = 0, kept = 0;
+
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        if (kept > 0 || *p != '0')
+            ++kept;
+
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+            ++kept;
+
+    if (digits == 0 || kept > 17)
+        return false;
+
+    const auto result = std::from_chars (begin, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
 std::optional<float> readCFloat (const juce::String& text)
 {
     if (hasAbsurdExponent (text))
         return std::nullopt;
 
-    auto s = text.getCharPointer();
-    const double value = juce::CharacterFunctions::readDoubleValue (s);
+    double value = 0.0;
+
+    if (! readPlainNumber (text, value))
+    {
+        auto s = text.getCharPointer();
+        value = juce::CharacterFunctions::readDoubleValue (s);
+    }
 
     if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
         return std::nullopt;

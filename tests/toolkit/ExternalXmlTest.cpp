@@ -6,6 +6,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -73,6 +75,43 @@ TEST (ExternalXml, ClampedIntegersReadTheCWay)
 
     for (const auto& c : cases)
         EXPECT_EQ (ExternalXml::readIntClamped (c.text), c.value) << c.text;
+}
+
+TEST (ExternalXml, FloatsReadAsTheFrameworksReaderReadsThem)
+{
+    // Plain numbers take a quicker road than the framework's reader: they
+    // must come out the same, to the bit.
+    juce::StringArray texts { "0", "-0", "1", "-1", "0.5", ".5", "5.", "-.5", "007", "3434.07373046875",
+                              "-1.5707700252532958984", "0.4000000000000000222", "1e-05", "1E5", "-2.5e+3",
+                              "3.4028235e38", "3.4028236e38", "1e39", "1.17549435e-38", "1e-45", "1e-50", "1e-400",
+                              "12345678901234567", "123456789012345678", "0.000000000000000000001234", " 42", "+42",
+                              "42abc", "4.2.1", "1e", "-", ".", "", "nan", "inf", "0x10", "1,5" };
+
+    juce::Random random (7);
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto f = (random.nextFloat() - 0.5f) * std::pow (10.0f, static_cast<float> (random.nextInt (60) - 30));
+        char text[64];
+        texts.add (juce::String (text, static_cast<size_t> (std::to_chars (text, text + sizeof (text), static_cast<double> (f)).ptr - text)));
+        texts.add (juce::String (static_cast<double> (f), 17));
+    }
+
+    for (const auto& text : texts)
+    {
+        auto s = text.getCharPointer();
+        const auto framework = juce::CharacterFunctions::readDoubleValue (s);
+        const auto ours = ExternalXml::readFloat (text);
+
+        if (! std::isfinite (framework) || std::abs (framework) > std::numeric_limits<float>::max())
+        {
+            EXPECT_FALSE (ours.has_value()) << text;
+            continue;
+        }
+
+        ASSERT_TRUE (ours.has_value()) << text;
+        EXPECT_EQ (*ours, static_cast<float> (framework) + 0.0f) << text;
+    }
 }
 
 TEST (ExternalXml, CharacterReferencesReadAsTheFrameworkReadsThem)
