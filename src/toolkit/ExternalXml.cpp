@@ -914,16 +914,34 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parseFile (const juce::File& file
     if (in.failedToOpen())
         return {};
 
-    // The file may have grown since its size was checked.
-    const auto readLimit = sizeLimit < std::numeric_limits<ssize_t>::max() ? static_cast<ssize_t> (sizeLimit) + 1 : -1;
+    // Read in one piece into a block that has room for the terminating zero
+    // the scan and the parser stop at: growing a block of a setup's size
+    // afterwards would copy it all once more.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, readLimit);
-    const auto size = data.getSize();
+    const auto expected = in.getTotalLength();
+    size_t size = 0;
+
+    if (expected >= 0 && expected < std::numeric_limits<int>::max())
+    {
+        data.setSize (static_cast<size_t> (expected) + 1);
+        size = static_cast<size_t> (juce::jmax (0, in.read (data.getData(), static_cast<int> (expected))));
+    }
+
+    if (static_cast<juce::int64> (size) != expected || ! in.isExhausted())
+    {
+        // The file changed while it was read: read what it holds now.
+        const auto readLimit = sizeLimit < std::numeric_limits<ssize_t>::max() ? static_cast<ssize_t> (sizeLimit) + 1 : -1;
+        in.setPosition (0);
+        data.reset();
+        in.readIntoMemoryBlock (data, readLimit);
+        size = data.getSize();
+        data.append ("", 1);
+    }
 
     if (static_cast<juce::int64> (size) > sizeLimit)
         return {};
 
-    data.append ("", 1); // a terminating zero: the scan and the parser stop there
+    static_cast<char*> (data.getData())[size] = 0;
     const auto* text = static_cast<const char*> (data.getData());
     const auto* body = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text) ? text + 3 : text;
 
