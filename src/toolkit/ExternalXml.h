@@ -21,11 +21,11 @@ public:
 
     /** Files of the other applications larger than this are not read at all.
         An LED wall in the host's full layout (warpers and parameter blocks)
-        takes about 6 KB a slice: 30,000 slices are 180 MB and take 2.7 s of
-        CPU and 1.0 GB of memory to import on a current 8-core machine,
-        50,000 slices 300 MB, 4.7 s and 1.7 GB. This limit takes walls of
-        about 85,000 slices (some 3 GB while they are read) and refuses only
-        what no installation writes. */
+        takes about 6 KB a slice: 30,000 slices are 180 MB and took 2.8 s
+        and 1.0 GB of memory to import on the 8-core machine they were
+        measured on, 50,000 slices 300 MB, 4.9 s and 1.7 GB. This limit
+        takes walls of about 85,000 slices (some 3 GB while they are read)
+        and refuses only what no installation writes. */
     static constexpr juce::int64 maxFileSize = 512 * 1024 * 1024;
 
     /** The longest path the system can open, in bytes, with its terminating
