@@ -55,22 +55,6 @@ void Achievement::writeToFile() const
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("achievements");
 
-    // A file edited by hand may name an id twice: the last element is the one kept up to date.
-    juce::XmlElement* element = nullptr;
-
-    for (auto* child : root->getChildIterator())
-        if (! child->isTextElement() && AchievementsFile::readId (*child) == id)
-            element = child;
-
-    if (element == nullptr)
-    {
-        element = root->createNewChildElement ("achievement");
-        element->setAttribute ("id", id);
-    }
-
-    element->setAttribute ("count", count);
-    element->setAttribute ("triggered", triggered ? 1 : 0);
-    element->setAttribute ("title", title);
-
+    AchievementsFile::storeRecord (*root, id, count, triggered, title);
     AchievementsFile::write (*root, file);
 }

@@ -18,4 +18,22 @@ int readId (const juce::XmlElement& element)
 {
     return ExternalXml::readIntClamped (element.getStringAttribute ("id"));
 }
+void storeRecord (juce::XmlElement& root, int id, int count, bool triggered, const juce::String& title)
+{
+    juce::XmlElement* element = nullptr;
+
+    for (auto* child : root.getChildIterator())
+        if (! child->isTextElement() && readId (*child) == id)
+            element = child;
+
+    if (element == nullptr)
+    {
+        element = root.createNewChildElement ("achievement");
+        element->setAttribute ("id", id);
+    }
+
+    element->setAttribute ("count", count);
+    element->setAttribute ("triggered", triggered ? 1 : 0);
+    element->setAttribute ("title", title);
+}
 } // namespace AchievementsFile

@@ -19,4 +19,10 @@ bool write (const juce::XmlElement& root, const juce::File& file);
 
 /** The element's "id" read as an int (ExternalXml::readIntClamped). */
 int readId (const juce::XmlElement& element);
+
+/** Puts one record into the tree: into the last child whose id reads as
+    `id` (a file edited by hand may name an id twice), or into a new
+    "achievement" element appended at the end. "count", "triggered" and
+    "title" are replaced in place or added; nothing else is touched. */
+void storeRecord (juce::XmlElement& root, int id, int count, bool triggered, const juce::String& title);
 } // namespace AchievementsFile

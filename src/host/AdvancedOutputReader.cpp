@@ -89,8 +89,9 @@ juce::File AdvancedOutputReader::getAssFile (juce::File hostFolder)
         return settings;
 
     // The preset name goes through getChildFile whole, so a "/" or ".." in
-    // it moves between folders just as it does for the host.
-    return hostFolder.getChildFile ("Presets/Advanced Output/" + preset + ".xml");
+    // it moves between folders just as it does for the host. A name too long
+    // for any path names no file.
+    return ExternalXml::fileNamedIn ("Presets/Advanced Output/" + preset + ".xml", hostFolder);
 }
 
 juce::Point<int> AdvancedOutputReader::getResolution (juce::File setupFile)
@@ -171,52 +172,88 @@ Slice AdvancedOutputReader::readSlice (const juce::XmlElement& element)
 {
     Slice slice;
     slice.uniqueId = ExternalXml::getInt64Attribute (element, "uniqueId", 0);
-    readSliceParams (element, slice);
 
-    if (const auto* inputRect = ExternalXml::firstChild (&element, "InputRect"))
+    // One pass over the slice's children (a host slice has a dozen, its
+    // parameter blocks and warper among them): every "Params" in order, and
+    // the first of each geometry element.
+    const bool isDmx = ExternalXml::hasTag (element, "DmxSlice");
+    const juce::XmlElement* inputRect = nullptr;
+    const juce::XmlElement* outputRect = nullptr;
+    const juce::XmlElement* sliceMask = nullptr;
+    const juce::XmlElement* inputContour = nullptr;
+    const juce::XmlElement* outputContour = nullptr;
+
+    const auto takeFirst = [] (const juce::XmlElement*& found, const juce::XmlElement& child, const char* tag)
+    {
+        if (found != nullptr || ! ExternalXml::hasTag (child, tag))
+            return false;
+
+        found = &child;
+        return true;
+    };
+
+    for (const auto* child : element.getChildIterator())
+    {
+        if (ExternalXml::hasTag (*child, "Params"))
+            readSliceParams (*child, isDmx, slice);
+        else if (! takeFirst (inputRect, *child, "InputRect")
+                 && ! takeFirst (outputRect, *child, "OutputRect")
+                 && ! takeFirst (sliceMask, *child, "SliceMask")
+                 && ! takeFirst (inputContour, *child, "InputContour"))
+            takeFirst (outputContour, *child, "OutputContour");
+    }
+
+    if (inputRect != nullptr)
     {
         slice.inputOrientation = ExternalXml::getFloatAttribute (*inputRect, "orientation", 0.0f);
         addPoints (inputRect, slice.inputRect);
     }
 
-    if (const auto* outputRect = ExternalXml::firstChild (&element, "OutputRect"))
+    if (outputRect != nullptr)
     {
         slice.outputOrientation = ExternalXml::getFloatAttribute (*outputRect, "orientation", 0.0f);
         addPoints (outputRect, slice.outputRect);
     }
 
     // A slice's outline is its mask contour followed by its input contour.
-    addPoints (ExternalXml::firstChildPath (&element, { "SliceMask", "ShapeObject", "Shape", "Contour", "points" }), slice.mask);
-    addPoints (ExternalXml::firstChildPath (&element, { "InputContour", "points" }), slice.mask);
-    addPoints (ExternalXml::firstChildPath (&element, { "OutputContour", "points" }), slice.outputContour);
+    addPoints (ExternalXml::firstChildPath (sliceMask, { "ShapeObject", "Shape", "Contour", "points" }), slice.mask);
+    addPoints (ExternalXml::firstChild (inputContour, "points"), slice.mask);
+    addPoints (ExternalXml::firstChild (outputContour, "points"), slice.outputContour);
     return slice;
 }
 
-void AdvancedOutputReader::readSliceParams (const juce::XmlElement& element, Slice& slice)
+void AdvancedOutputReader::readSliceParams (const juce::XmlElement& params, bool isDmx, Slice& slice)
 {
-    const bool isDmx = ExternalXml::hasTag (element, "DmxSlice");
+    const auto& group = params.getStringAttribute ("name");
+    const bool common = group == "Common";
+    const bool output = group == "Output";
+    const bool input = isDmx && group == "Input";
 
-    for (const auto* params : element.getChildIterator())
+    if (! (common || output || input))
+        return;
+
+    for (const auto* param : params.getChildIterator())
     {
-        if (! ExternalXml::hasTag (*params, "Params"))
+        if (input)
+        {
+            // A DMX slice's fixture is a choice, so any tag carries it.
+            if (hasName (*param, "Fixture"))
+                slice.fixture = param->getStringAttribute ("value");
+
+            continue;
+        }
+
+        if (! ExternalXml::hasTag (*param, "Param"))
             continue;
 
-        const auto group = params->getStringAttribute ("name");
+        const auto& name = param->getStringAttribute ("name");
 
-        for (const auto* param : params->getChildIterator())
-        {
-            const bool isParam = ExternalXml::hasTag (*param, "Param");
-
-            if (group == "Common" && isParam && hasName (*param, "Name"))
-                slice.name = param->getStringAttribute ("value", "Slice");
-            else if (group == "Common" && isParam && hasName (*param, "Enabled"))
-                slice.enabled = ExternalXml::getIntAttribute (*param, "value", 1) != 0;
-            else if (group == "Output" && isParam && hasName (*param, "Flip"))
-                slice.flip = ExternalXml::getIntAttribute (*param, "value", 0);
-            else if (group == "Input" && isDmx && hasName (*param, "Fixture"))
-                // A DMX slice's fixture is a choice, so any tag carries it.
-                slice.fixture = param->getStringAttribute ("value");
-        }
+        if (common && name == "Name")
+            slice.name = param->getStringAttribute ("value", "Slice");
+        else if (common && name == "Enabled")
+            slice.enabled = ExternalXml::getIntAttribute (*param, "value", 1) != 0;
+        else if (output && name == "Flip")
+            slice.flip = ExternalXml::getIntAttribute (*param, "value", 0);
     }
 }
 

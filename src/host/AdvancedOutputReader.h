@@ -61,6 +61,6 @@ private:
     static std::shared_ptr<juce::XmlElement> parseSetup (const juce::File& file);
     static Screen readScreen (const juce::XmlElement& element);
     static Slice readSlice (const juce::XmlElement& element);
-    static void readSliceParams (const juce::XmlElement& element, Slice& slice);
+    static void readSliceParams (const juce::XmlElement& params, bool isDmx, Slice& slice);
     static void addPoints (const juce::XmlElement* parent, juce::Array<juce::Point<float>>& points);
 };

@@ -129,8 +129,18 @@ private:
     void importMaverick();
 
     // The host's settings file and the setup it named when that setup was
-    // last passed over (no shared screen, or caught half-written).
+    // last passed over (no shared screen, or caught half-written), and
+    // whether it was passed over because it could not be read.
     std::optional<std::pair<FileStamp, FileStamp>> setupPassedOver;
+    bool passedOverUnreadable = false;
+
+    /** Tells the user that a slice source that is there could not be read
+        (too large, damaged or unsafe to read), naming the file: otherwise the
+        window would show no slices and no reason. Once per file and run, and
+        for a file that does not parse only once it has stood unchanged for
+        five seconds. */
+    void reportUnreadableSource (const juce::File& file);
+    juce::StringArray unreadableSourcesReported;
 
     friend struct ChaseControllerTestAccess;
 

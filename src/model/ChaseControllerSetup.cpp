@@ -8,13 +8,15 @@
 #include "host/MaverickShowReader.h"
 #include "host/ResVersionResolver.h"
 #include "model/DataIdentifiers.h"
+#include "toolkit/DialogManager.h"
+#include "toolkit/ExternalXml.h"
 #include "toolkit/VersionSelectorComponent.h"
 
 namespace
 {
 juce::File fileFromStoredPath (const juce::String& path)
 {
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    return ExternalXml::fileNamedIn (path);
 }
 
 /** The host's own settings file three folders above a setup file: for a
@@ -32,22 +34,32 @@ bool hostPresent (int hostVersion)
 {
     return ResVersionResolver::getAppFolder (hostVersion).exists();
 }
+
+/** The setup file a host folder has in use. Settings that are there but do
+    not parse are the setup in use themselves: most likely they were caught
+    while the host wrote them, so they are stored and watched all the same,
+    and the complete file is taken over once the host has finished, not only
+    at the next start. */
+juce::File setupFileOf (const juce::File& hostFolder)
+{
+    const auto setupFile = AdvancedOutputReader::getAssFile (hostFolder);
+
+    if (setupFile == juce::File())
+        if (const auto settings = hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"); settings.existsAsFile())
+            return settings;
+
+    return setupFile;
+}
 } // namespace
 
 //==============================================================================
 void ChaseController::importHost (int hostVersion)
 {
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
-    const auto hostFolder = ResVersionResolver::getAppFolder (hostVersion);
-    auto setupFile = AdvancedOutputReader::getAssFile (hostFolder);
+    const auto setupFile = setupFileOf (ResVersionResolver::getAppFolder (hostVersion));
 
-    // Settings that are there but do not parse were most likely caught while
-    // the host wrote them. They are stored and watched all the same, so the
-    // complete file is taken over once the host has finished, not only at
-    // the next start.
-    if (setupFile == juce::File())
-        if (const auto settings = hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"); settings.existsAsFile())
-            setupFile = settings;
+    if (setupFile.existsAsFile() && ! AdvancedOutputReader::canParse (setupFile))
+        reportUnreadableSource (setupFile);
 
     for (const auto& screen : AdvancedOutputReader::getScreens (setupFile))
         screensNode.appendChild (screen.toValueTree(), nullptr);
@@ -69,6 +81,8 @@ void ChaseController::importMaverick()
 
     if (show.parsed)
         screensNode.appendChild (show.screen.toValueTree(), nullptr);
+    else if (showFile.existsAsFile())
+        reportUnreadableSource (showFile);
 
     screensNode.setProperty ("x", show.size.x, nullptr);
     screensNode.setProperty ("y", show.size.y, nullptr);
@@ -143,7 +157,12 @@ void ChaseController::handleSetupChange()
 
     if (setupPassedOver.has_value() && setupPassedOver->first == settingsStamp
         && setupPassedOver->second == FileStamp::of (fileFromStoredPath (setupPassedOver->second.path)))
+    {
+        if (passedOverUnreadable)
+            reportUnreadableSource (fileFromStoredPath (setupPassedOver->second.path));
+
         return;
+    }
 
     juce::File newFile;
     juce::Array<Screen> candidates;
@@ -155,22 +174,24 @@ void ChaseController::handleSetupChange()
         // before the document is rebuilt.
         const AdvancedOutputReader::ScopedParseCache parseOnce;
 
-        newFile = AdvancedOutputReader::getAssFile (hostFolder);
+        newFile = setupFileOf (hostFolder);
         const auto newStamp = FileStamp::of (newFile);
 
         // The host writes its setup while we poll: a file caught half-written
         // does not parse. Taking it over would empty the screens and lose the
         // user's hidden screens. Once complete its stamp differs, so the next
         // tick takes it over.
-        if (newFile.existsAsFile() && ! AdvancedOutputReader::canParse (newFile))
+        passedOverUnreadable = newFile.existsAsFile() && ! AdvancedOutputReader::canParse (newFile);
+        setupPassedOver = { settingsStamp, newStamp }; // until it is taken over
+
+        if (passedOverUnreadable)
         {
-            setupPassedOver = { settingsStamp, newStamp };
+            reportUnreadableSource (newFile);
             return;
         }
 
         candidates = AdvancedOutputReader::getScreens (newFile);
         size = AdvancedOutputReader::getResolution (newFile);
-        setupPassedOver = { settingsStamp, newStamp }; // until it is taken over
     }
 
     if (! newFile.getFullPathName().equalsIgnoreCase (oldPath))
@@ -215,4 +236,37 @@ void ChaseController::handleSetupChange()
     loadSettings();
 
     trigger (Achievements::Tweaker);
+}
+
+//==============================================================================
+void ChaseController::reportUnreadableSource (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    const bool tooLarge = ExternalXml::isPlainFile (file) && file.getSize() > ExternalXml::maxFileSize;
+
+    // A file that does not parse may be one the host is writing at this
+    // moment: it is named only once it has stood unchanged for a while
+    // (the watcher asks again every second while the change stands).
+    const bool settled = file.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::seconds (5);
+
+    if (unreadableSourcesReported.contains (path) || ! (tooLarge || settled))
+        return;
+
+    unreadableSourcesReported.add (path);
+
+    const auto why = tooLarge
+                         ? "It is " + juce::String (file.getSize() / (1024 * 1024)) + " MB, more than the "
+                               + juce::String (ExternalXml::maxFileSize / (1024 * 1024)) + " MB I can read."
+                         : juce::String ("It is damaged, or not a file I can read safely.");
+
+    // The host's setups are watched; Maverick's show file is read only at import.
+    const auto message = "I couldn't read the slices from\n" + path + "\n\n" + why + "\n\nI go on without them"
+                       + (file == MaverickShowReader::getShowFile() ? "." : ", and read the file again when it changes.");
+
+    // Not from inside the import or the watcher's tick: the window may not
+    // be there yet, and the dialog's loop would deliver further ticks.
+    juce::MessageManager::callAsync ([message]
+    {
+        DialogManager::getInstance()->show ("Oh no! Setup error...", message, { "Ok" });
+    });
 }

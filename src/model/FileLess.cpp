@@ -34,12 +34,9 @@ FileLess::FileLess()
 
     if (auto prefs = ExternalXml::parseOwnFile (getPrefFile()))
         if (auto* entry = ExternalXml::firstChild (prefs.get(), "lastusedfile"))
-        {
-            // Only an absolute path names a file; anything else is no last used file.
-            const auto path = entry->getStringAttribute ("fullpathname");
-            if (juce::File::isAbsolutePath (path))
-                lastUsed = juce::File (path);
-        }
+            // Only an absolute path the system can open names a file; anything
+            // else is no last used file.
+            lastUsed = ExternalXml::fileNamedIn (entry->getStringAttribute ("fullpathname"));
 
     std::unique_ptr<juce::XmlElement> opened;
 

@@ -1,6 +1,8 @@
 #include "toolkit/ExternalXml.h"
 
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -10,7 +12,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#include <unordered_set>
 
 #if ! JUCE_WINDOWS
  #include <sys/stat.h>
@@ -28,9 +29,72 @@ struct DecodedValue
     juce::String value;
 };
 
-/** The character reference or entity name between '&' and ';' appended as the
-    framework's parser reads it; false for anything but the five predefined
-    names and well-formed decimal or hexadecimal references. */
+//==============================================================================
+// A numeric character reference ("&#65;", "&#x41;") reads as the framework's
+// parser reads it whenever that gives a character or nothing. Anything else
+// (digits it misreads, a code beyond Unicode or a lone surrogate half) would
+// put an invalid character into the text, which the framework's writer then
+// writes as something that reads otherwise, or ends the text early: such a
+// reference reads as U+FFFD, the replacement character, at every read, in
+// values and in text alike. The framework never writes one.
+constexpr juce::juce_wchar replacementCharacter = 0xfffd;
+
+/** What the reference between "&#" and ';' reads as; 0 for nothing. */
+juce::juce_wchar numericReference (std::string_view digits)
+{
+    juce::uint64 code = 0;
+
+    if (! digits.empty() && (digits[0] == 'x' || digits[0] == 'X'))
+    {
+        digits.remove_prefix (1);
+
+        if (digits.size() > 8)
+            return replacementCharacter;
+
+        for (const auto c : digits)
+        {
+            const auto value = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (c));
+
+            if (value < 0)
+                return replacementCharacter;
+
+            code = (code << 4) | static_cast<juce::uint64> (value);
+        }
+    }
+    else
+    {
+        if (digits.empty() || digits.size() > 12)
+            return replacementCharacter;
+
+        for (const auto c : digits)
+        {
+            if (c < '0' || c > '9')
+                return replacementCharacter;
+
+            code = code * 10 + static_cast<juce::uint64> (c - '0');
+        }
+    }
+
+    // As the parser does: the code wraps round in 32 bits, and a zero adds
+    // nothing (it would end the text).
+    const auto character = static_cast<juce::uint32> (code);
+
+    if (character > 0x10ffff || (character >= 0xd800 && character <= 0xdfff))
+        return replacementCharacter;
+
+    return static_cast<juce::juce_wchar> (character);
+}
+
+/** Whether the framework reads the numeric reference (between "&#" and ';')
+    as numericReference does. */
+bool frameworkReadsAlike (std::string_view digits)
+{
+    return numericReference (digits) != replacementCharacter || digits == "65533" || digits == "xfffd"
+           || digits == "xFFFD" || digits == "Xfffd" || digits == "XFFFD";
+}
+
+/** The character reference or entity name between '&' and ';' appended as
+    it reads; false for named entities but the five predefined ones. */
 bool appendReference (juce::MemoryOutputStream& result, std::string_view name)
 {
     static constexpr std::pair<const char*, char> predefined[] {
@@ -47,44 +111,7 @@ bool appendReference (juce::MemoryOutputStream& result, std::string_view name)
     if (name.empty() || name[0] != '#')
         return false;
 
-    juce::int64 code = 0;
-
-    if (name.size() > 1 && (name[1] == 'x' || name[1] == 'X'))
-    {
-        const auto digits = name.substr (2);
-
-        if (digits.size() > 8)
-            return false;
-
-        for (const auto c : digits)
-        {
-            const auto value = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (c));
-
-            if (value < 0)
-                return false;
-
-            code = (code << 4) | value;
-        }
-    }
-    else
-    {
-        const auto digits = name.substr (1);
-
-        if (digits.empty() || digits.size() > 12)
-            return false;
-
-        for (const auto c : digits)
-        {
-            if (c < '0' || c > '9')
-                return false;
-
-            code = code * 10 + (c - '0');
-        }
-    }
-
-    // As the parser does: a code that does not fit a character wraps round,
-    // and a zero adds nothing (it would end the text).
-    if (const auto character = static_cast<juce::juce_wchar> (code); character != 0)
+    if (const auto character = numericReference (name.substr (1)); character != 0)
         result.appendUTF8Char (character);
 
     return true;
@@ -121,10 +148,23 @@ std::optional<juce::String> decodeValue (const char* begin, const char* end)
 //==============================================================================
 /** Whether every byte sequence is well-formed UTF-8 without overlong forms:
     then the framework's decoder reads it as the byte-wise scan does. */
-bool isWellFormedUtf8 (const char* text) noexcept
+bool isWellFormedUtf8 (const char* text, size_t length) noexcept
 {
+    const auto* end = reinterpret_cast<const unsigned char*> (text) + length;
+
     for (auto* p = reinterpret_cast<const unsigned char*> (text); *p != 0;)
     {
+        // Eight plain ASCII bytes (no high bit, no zero) at a time: nearly
+        // all of a setup file.
+        juce::uint64 word;
+
+        if (end - p >= 8 && (std::memcpy (&word, p, 8), (word & 0x8080808080808080ull) == 0)
+            && ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) == 0)
+        {
+            p += 8;
+            continue;
+        }
+
         const auto lead = *p;
 
         if (lead < 0x80)
@@ -133,16 +173,18 @@ bool isWellFormedUtf8 (const char* text) noexcept
             continue;
         }
 
+        // No overlong forms, no surrogate halves (0xED 0xA0..), nothing
+        // beyond U+10FFFF (0xF4 0x90..).
         int extra = 0;
-        unsigned char lowestSecond = 0x80;
+        unsigned char lowestSecond = 0x80, highestSecond = 0xbf;
 
         if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; lowestSecond = lead == 0xe0 ? 0xa0 : 0x80; }
-        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; lowestSecond = lead == 0xf0 ? 0x90 : 0x80; }
+        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; lowestSecond = lead == 0xe0 ? 0xa0 : 0x80; highestSecond = lead == 0xed ? 0x9f : 0xbf; }
+        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; lowestSecond = lead == 0xf0 ? 0x90 : 0x80; highestSecond = lead == 0xf4 ? 0x8f : 0xbf; }
         else                                    return false;
 
         for (int i = 1; i <= extra; ++i)
-            if ((p[i] & 0xc0) != 0x80 || (i == 1 && p[i] < lowestSecond))
+            if ((p[i] & 0xc0) != 0x80 || (i == 1 && (p[i] < lowestSecond || p[i] > highestSecond)))
                 return false;
 
         p += extra + 1;
@@ -157,12 +199,15 @@ bool isWellFormedUtf8 (const char* text) noexcept
     are (a quote, a '<'), so a byte-wise scan of such text would see other
     markup than the parser. Decoded here the framework's way and written
     again as plain UTF-8, the two agree; a decoded zero ends the text, as it
-    ends the parser's reading. Well-formed text comes back as it is. */
+    ends the parser's reading. What decodes to no character at all (a
+    surrogate half, a code beyond U+10FFFF) reads as U+FFFD, as a character
+    reference to one does: kept, it would be written back as something that
+    reads otherwise. Well-formed text comes back as it is. */
 juce::String asTheParserReadsIt (const juce::String& text)
 {
     const auto* raw = text.toRawUTF8();
 
-    if (isWellFormedUtf8 (raw))
+    if (isWellFormedUtf8 (raw, text.getNumBytesAsUTF8()))
         return text;
 
     juce::MemoryOutputStream out;
@@ -174,7 +219,8 @@ juce::String asTheParserReadsIt (const juce::String& text)
         if (character == 0)
             break;
 
-        out.appendUTF8Char (character);
+        const bool invalid = character > 0x10ffff || (character >= 0xd800 && character <= 0xdfff);
+        out.appendUTF8Char (invalid ? replacementCharacter : character);
 
         // Steps as the framework's decoder steps, but never past the end.
         int step = 1;
@@ -190,6 +236,56 @@ juce::String asTheParserReadsIt (const juce::String& text)
 }
 
 //==============================================================================
+/** The distinct tag and attribute names of one document, and for each the
+    element whose attributes named it last. An open-addressed table: this is
+    asked once for every name in the file, so it must cost little more than
+    reading the name. */
+class NameTable
+{
+public:
+    static constexpr size_t maxNames = 4096;
+
+    /** The entry of this name, added when new; nullptr beyond maxNames names. */
+    size_t* lastAttributeElement (std::string_view name)
+    {
+        // FNV-1a: names are short, and this is cheaper than the library's hash.
+        juce::uint32 hash = 2166136261u;
+
+        for (const auto c : name)
+            hash = (hash ^ static_cast<unsigned char> (c)) * 16777619u;
+
+        for (auto index = hash & (capacity - 1);; index = (index + 1) & (capacity - 1))
+        {
+            auto& slot = slots[index];
+
+            if (slot.name.data() == nullptr)
+            {
+                if (++count > maxNames)
+                    return nullptr;
+
+                slot.name = name;
+                return &slot.lastAttributeElement;
+            }
+
+            if (slot.name == name)
+                return &slot.lastAttributeElement;
+        }
+    }
+
+private:
+    static constexpr juce::uint32 capacity = 8192; // twice maxNames: short probes
+
+    struct Slot
+    {
+        std::string_view name;
+        size_t lastAttributeElement = 0;
+    };
+
+    std::vector<Slot> slots = std::vector<Slot> (capacity);
+    size_t count = 0;
+};
+
+//==============================================================================
 // The framework's XML parser recurses once per nesting level, expands DTD
 // entities recursively (and from other files), copies an attribute value at
 // every character reference in it and pools every distinct tag and attribute
@@ -201,12 +297,25 @@ juce::String asTheParserReadsIt (const juce::String& text)
 // parser that value empty, to be filled in afterwards: the framework writes
 // each non-ASCII letter as a reference, so a long name in another script
 // would otherwise cost the parser time in the square of its length.
+//
+// An attribute whose name the same element already gave is cut out of the
+// parser's text: the first one counts. The framework's parser would keep
+// both, its element reader would return the first and its tree reader the
+// last, and its writer would write both back, which a later read could then
+// take otherwise. Decided here once, every read of every file agrees, and a
+// file we write from what we read reads back the same.
 class SafetyScan
 {
 public:
-    explicit SafetyScan (const char* textToScan) : p (textToScan), copiedUpTo (textToScan) {}
+    /** The text must end with a zero at textToScan[length]. */
+    SafetyScan (const char* textToScan, size_t length)
+        : p (textToScan), end (textToScan + length), copiedUpTo (textToScan) {}
 
-    /** The text for the parser: decoded values emptied. Call after a safe scan. */
+    /** Whether the parser must read takeParserText() rather than the text. */
+    bool textWasEdited() const noexcept { return edited; }
+
+    /** The text for the parser: decoded values emptied, repeated attributes
+        cut out. Call after a safe scan. */
     std::string takeParserText()
     {
         parserText.append (copiedUpTo);
@@ -216,24 +325,32 @@ public:
     std::vector<DecodedValue> decodedValues;
     size_t elementCount = 0;
 
+    /** Whether some attribute name starts with "base64:" (a binary property
+        of the framework's tree). */
+    bool sawBinaryName = false;
+
     bool documentIsSafe()
     {
         for (;;)
         {
+            // Text between markup: only '<' and '&' matter here.
+            skipUntil ('<', '&');
+
             if (*p == 0)
                 return false; // the document element never ended: it would not parse anyway
 
             if (*p == '&')
             {
+                const char* reference = p;
+
                 if (! skipEntity())
                     return false;
 
-                continue;
-            }
+                // In text the framework reads references itself: one it would
+                // misread is handed to it as the replacement character.
+                if (reference[1] == '#' && ! frameworkReadsAlike (std::string_view (reference + 2, static_cast<size_t> (p - reference - 3))))
+                    replace (reference, p, "&#65533;");
 
-            if (*p != '<')
-            {
-                ++p;
                 continue;
             }
 
@@ -246,52 +363,109 @@ public:
     }
 
 private:
-    static constexpr size_t maxDistinctNames = 4096;
     static constexpr juce::uint64 maxEntityCost = 1 << 26;
 
     const char* p;
+    const char* const end;
     const char* copiedUpTo;
     std::string parserText;
+    bool edited = false;
     int depth = 0;
     int attributeIndex = 0;
     bool documentElementSeen = false;
-    std::unordered_set<std::string_view> names;
+    NameTable names;
 
     static bool isNameChar (char c) noexcept
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || c == '_' || c == '-' || c == ':' || c == '.';
+        static const auto table = []
+        {
+            std::array<bool, 256> chars {};
+
+            for (int i = 0; i < 256; ++i)
+                chars[static_cast<size_t> (i)] = (i >= 'a' && i <= 'z') || (i >= 'A' && i <= 'Z') || (i >= '0' && i <= '9')
+                                                 || i == '_' || i == '-' || i == ':' || i == '.';
+            return chars;
+        }();
+
+        return table[static_cast<unsigned char> (c)];
+    }
+
+    /** Moves p to the next a, b or zero byte, eight bytes at a time where
+        the text lasts that long: most of a file is values and indentation. */
+    void skipUntil (char a, char b) noexcept
+    {
+        constexpr juce::uint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        const auto hasZero = [] (juce::uint64 w) { return ((w - ones) & ~w & highs) != 0; };
+
+        while (end - p >= 8)
+        {
+            juce::uint64 word;
+            std::memcpy (&word, p, 8);
+
+            if (hasZero (word) || hasZero (word ^ (ones * static_cast<unsigned char> (a)))
+                || hasZero (word ^ (ones * static_cast<unsigned char> (b))))
+                break;
+
+            p += 8;
+        }
+
+        while (*p != a && *p != b && *p != 0)
+            ++p;
     }
 
     static bool isBlank (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-    bool startsWith (const char* prefix) const noexcept
-    {
-        return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
-    }
-
     bool skipPast (size_t prefixLength, const char* terminator)
     {
-        if (const char* end = std::strstr (p + prefixLength, terminator))
+        if (const char* found = std::strstr (p + prefixLength, terminator))
         {
-            p = end + std::strlen (terminator);
+            p = found + std::strlen (terminator);
             return true;
         }
 
         return false;
     }
 
+    /** Leaves [from, to) out of the parser's text. */
+    void cut (const char* from, const char* to)
+    {
+        replace (from, to, "");
+    }
+
+    /** Gives the parser other text in place of [from, to). */
+    void replace (const char* from, const char* to, const char* replacement)
+    {
+        parserText.append (copiedUpTo, from);
+        parserText.append (replacement);
+        copiedUpTo = to;
+        edited = true;
+    }
+
     bool skipMarkup()
     {
-        if (startsWith ("<!--"))      return skipPast (4, "-->");
-        if (startsWith ("<![CDATA[")) return skipPast (9, "]]>");
+        if (p[1] == '/')
+        {
+            // An end tag: the parser reads up to its '>'.
+            const char* close = std::strchr (p + 2, '>');
+
+            if (close == nullptr)
+                return false;
+
+            p = close + 1;
+            return --depth >= 0;
+        }
+
+        if (p[1] == '!')
+        {
+            if (std::strncmp (p, "<!--", 4) == 0)       return skipPast (4, "-->");
+            if (std::strncmp (p, "<![CDATA[", 9) == 0)  return skipPast (9, "]]>");
+            return false; // a DTD or another declaration
+        }
+
         // Inside an element the parser loops for ever on a processing
         // instruction followed by text, so they are allowed only before it.
-        if (startsWith ("<?"))        return depth == 0 && ! documentElementSeen && skipPast (2, "?>");
-        if (p[1] == '!')              return false; // a DTD or another declaration
-
-        if (p[1] == '/')
-            return skipPast (2, ">") && --depth >= 0;
+        if (p[1] == '?')
+            return depth == 0 && ! documentElementSeen && skipPast (2, "?>");
 
         return readStartTag();
     }
@@ -312,7 +486,8 @@ private:
         return true;
     }
 
-    bool readName()
+    /** Reads a name; its table entry, or nullptr when there is no name or too many. */
+    size_t* readName()
     {
         const char* start = p;
 
@@ -320,10 +495,9 @@ private:
             ++p;
 
         if (p == start)
-            return false;
+            return nullptr;
 
-        names.insert (std::string_view (start, static_cast<size_t> (p - start)));
-        return names.size() <= maxDistinctNames;
+        return names.lastAttributeElement (std::string_view (start, static_cast<size_t> (p - start)));
     }
 
     void skipBlanks() noexcept
@@ -336,7 +510,7 @@ private:
     {
         ++p;
 
-        if (! readName())
+        if (readName() == nullptr)
             return false;
 
         ++elementCount;
@@ -360,8 +534,15 @@ private:
                 return ++depth <= ExternalXml::maxDepth;
             }
 
-            if (! readName())
+            const char* attributeStart = p;
+            auto* lastElement = readName();
+
+            if (lastElement == nullptr)
                 return false;
+
+            const bool repeated = *lastElement == elementCount;
+            *lastElement = elementCount;
+            sawBinaryName = sawBinaryName || (*attributeStart == 'b' && std::strncmp (attributeStart, "base64:", 7) == 0);
 
             skipBlanks();
 
@@ -371,14 +552,17 @@ private:
             ++p;
             skipBlanks();
 
-            if (! readQuotedValue())
+            if (! readQuotedValue (! repeated))
                 return false;
 
-            ++attributeIndex;
+            if (repeated)
+                cut (attributeStart, p);
+            else
+                ++attributeIndex;
         }
     }
 
-    bool readQuotedValue()
+    bool readQuotedValue (bool kept)
     {
         const char quote = *p;
 
@@ -388,40 +572,54 @@ private:
         const char* start = ++p;
         juce::uint64 entities = 0;
 
-        while (*p != quote)
+        for (;;)
         {
+            skipUntil (quote, '&');
+
             if (*p == 0)
                 return false;
 
-            if (*p == '&')
-            {
-                if (! skipEntity())
-                    return false;
+            if (*p == quote)
+                break;
 
-                ++entities;
-                continue;
-            }
+            if (! skipEntity())
+                return false;
 
-            ++p;
+            ++entities;
         }
 
-        const char* end = p++;
+        const char* valueEnd = p++;
 
-        if (entities == 0)
+        if (entities == 0 || ! kept)
             return true;
 
-        if (auto decoded = decodeValue (start, end))
+        if (auto decoded = decodeValue (start, valueEnd))
         {
-            parserText.append (copiedUpTo, start);
-            copiedUpTo = end;
+            cut (start, valueEnd);
             decodedValues.push_back ({ elementCount - 1, attributeIndex, std::move (*decoded) });
             return true;
         }
 
-        // Left to the parser, every reference makes it copy the value read so
-        // far: the cost grows with the square of one value. Only references
-        // the framework never writes get here.
-        return entities * static_cast<juce::uint64> (end - start) <= maxEntityCost;
+        // Left to the parser (a named entity it may know from elsewhere), as
+        // in text: the numeric references it would misread are handed to it
+        // as the replacement character.
+        for (const char* q = start; q < valueEnd; ++q)
+        {
+            if (*q != '&')
+                continue;
+
+            const auto* semicolon = static_cast<const char*> (std::memchr (q, ';', static_cast<size_t> (valueEnd - q)));
+
+            if (q[1] == '#' && ! frameworkReadsAlike (std::string_view (q + 2, static_cast<size_t> (semicolon - q - 2))))
+                replace (q, semicolon + 1, "&#65533;");
+
+            q = semicolon;
+        }
+
+        // Every reference makes the parser copy the value read so far: the
+        // cost grows with the square of one value. Only references the
+        // framework never writes get here.
+        return entities * static_cast<juce::uint64> (valueEnd - start) <= maxEntityCost;
     }
 };
 
@@ -513,6 +711,29 @@ bool binaryValuesAreWhole (const juce::XmlElement& element)
     return true;
 }
 
+/** Our bytes handed to the framework's parser as they lie: given a String it
+    would copy the whole text once more and decode it character by character. */
+class BytesSource final : public juce::InputSource
+{
+public:
+    BytesSource (const char* textToParse, size_t textLength) : text (textToParse), length (textLength) {}
+
+    juce::InputStream* createInputStream() override { return new juce::MemoryInputStream (text, length, false); }
+    juce::InputStream* createInputStreamFor (const juce::String&) override { return nullptr; }
+    juce::int64 hashCode() const override { return static_cast<juce::int64> (length); }
+
+private:
+    const char* text;
+    size_t length;
+};
+
+std::unique_ptr<juce::XmlElement> parseWithTheFramework (const char* text, size_t length)
+{
+    juce::XmlDocument document { juce::String() };
+    document.setInputSource (new BytesSource (text, length)); // the document owns it
+    return document.getDocumentElement();
+}
+
 /** The parsed elements in the order of their start tags, text elements left out. */
 void collectElements (juce::XmlElement& element, std::vector<juce::XmlElement*>& ordered)
 {
@@ -542,15 +763,8 @@ bool restoreDecodedValues (juce::XmlElement& root, const SafetyScan& scan)
         if (decoded.attribute >= element.getNumAttributes())
             return false;
 
-        // The value is set by name: a name given twice in one element (which
-        // the framework never writes) could set the wrong one.
-        const auto name = element.getAttributeName (decoded.attribute);
-
-        for (int earlier = 0; earlier < decoded.attribute; ++earlier)
-            if (element.getAttributeName (earlier) == name)
-                return false;
-
-        element.setAttribute (name, decoded.value);
+        // Set by name: the scan left no name twice in one element.
+        element.setAttribute (element.getAttributeName (decoded.attribute), decoded.value);
     }
 
     return true;
@@ -596,13 +810,50 @@ bool hasAbsurdExponent (const juce::String& text)
     return false;
 }
 
+/** A plain decimal number of at most 17 significant digits, as the host
+    and the framework write them ("-3434.07373046875", "1e-05"), read by the
+    standard library's exact reader. The framework's reader hands such a
+    number to strtod digit for digit, so both give the same double, this one
+    at a tenth of the cost (setups hold hundreds of thousands). False for
+    any other text, which the framework's reader then reads. */
+bool readPlainNumber (const juce::String& text, double& value)
+{
+    const auto* begin = text.toRawUTF8();
+    const auto* end = begin + text.getNumBytesAsUTF8();
+    const auto* p = begin + (*begin == '-' ? 1 : 0);
+
+    // Counted as the framework's reader counts the digits it keeps: those
+    // of the integer part after its leading zeros, and every digit after
+    // the point (it keeps 18).
+    int digits = 0, kept = 0;
+
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        if (kept > 0 || *p != '0')
+            ++kept;
+
+    if (p < end && *p == '.')
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+            ++kept;
+
+    if (digits == 0 || kept > 17)
+        return false;
+
+    const auto result = std::from_chars (begin, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
 std::optional<float> readCFloat (const juce::String& text)
 {
     if (hasAbsurdExponent (text))
         return std::nullopt;
 
-    auto s = text.getCharPointer();
-    const double value = juce::CharacterFunctions::readDoubleValue (s);
+    double value = 0.0;
+
+    if (! readPlainNumber (text, value))
+    {
+        auto s = text.getCharPointer();
+        value = juce::CharacterFunctions::readDoubleValue (s);
+    }
 
     if (! std::isfinite (value) || std::abs (value) > static_cast<double> (std::numeric_limits<float>::max()))
         return std::nullopt;
@@ -625,7 +876,37 @@ bool ExternalXml::isPlainFile (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::File& file)
 {
-    if (! isPlainFile (file) || file.getSize() > maxFileSize)
+    return parseFile (file, maxFileSize, false);
+}
+
+std::unique_ptr<juce::XmlElement> ExternalXml::parseOwnFile (const juce::File& file)
+{
+    // No size limit: a chase of many long sequences is large.
+    return parseFile (file, std::numeric_limits<juce::int64>::max(), true);
+}
+
+std::unique_ptr<juce::XmlElement> ExternalXml::parseOwn (const juce::String& text)
+{
+    const auto readable = asTheParserReadsIt (text);
+    return parseText (readable.toRawUTF8(), readable.getNumBytesAsUTF8(), true);
+}
+
+std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& text)
+{
+    const auto readable = asTheParserReadsIt (text);
+    return parseText (readable.toRawUTF8(), readable.getNumBytesAsUTF8(), false);
+}
+
+bool ExternalXml::isSafeToParse (const juce::String& text)
+{
+    const auto readable = asTheParserReadsIt (text);
+    return SafetyScan (readable.toRawUTF8(), readable.getNumBytesAsUTF8()).documentIsSafe();
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> ExternalXml::parseFile (const juce::File& file, juce::int64 sizeLimit, bool ownFile)
+{
+    if (! isPlainFile (file) || file.getSize() > sizeLimit)
         return {};
 
     juce::FileInputStream in (file);
@@ -633,72 +914,132 @@ std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::File& file)
     if (in.failedToOpen())
         return {};
 
-    // The file may have grown since its size was checked.
+    // Read in one piece into a block that has room for the terminating zero
+    // the scan and the parser stop at: growing a block of a setup's size
+    // afterwards would copy it all once more.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, static_cast<ssize_t> (maxFileSize) + 1);
-    const auto size = data.getSize();
+    const auto expected = in.getTotalLength();
+    size_t size = 0;
 
-    if (size > static_cast<size_t> (maxFileSize))
+    if (expected >= 0 && expected < std::numeric_limits<int>::max())
+    {
+        data.setSize (static_cast<size_t> (expected) + 1);
+        size = static_cast<size_t> (juce::jmax (0, in.read (data.getData(), static_cast<int> (expected))));
+    }
+
+    if (static_cast<juce::int64> (size) != expected || ! in.isExhausted())
+    {
+        // The file changed while it was read: read what it holds now.
+        const auto readLimit = sizeLimit < std::numeric_limits<ssize_t>::max() ? static_cast<ssize_t> (sizeLimit) + 1 : -1;
+        in.setPosition (0);
+        data.reset();
+        in.readIntoMemoryBlock (data, readLimit);
+        size = data.getSize();
+        data.append ("", 1);
+    }
+
+    if (static_cast<juce::int64> (size) > sizeLimit)
         return {};
 
-    data.append ("", 1); // a terminating zero: the text decoder may look one character ahead
-    return parse (juce::String::createStringFromData (data.getData(), static_cast<int> (size)));
+    static_cast<char*> (data.getData())[size] = 0;
+    const auto* text = static_cast<const char*> (data.getData());
+    const auto* body = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text) ? text + 3 : text;
+
+    // Well-formed UTF-8 (as the host and the framework write it) goes to the
+    // scan and the parser as it lies in memory. Anything else is first made
+    // the text the framework would make of it (Windows-1252 when it is no
+    // UTF-8, a UTF-16 file decoded), as it makes the text of any file.
+    if (size > 2 && ! juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
+        && ! juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text) && isWellFormedUtf8 (body, size - static_cast<size_t> (body - text)))
+        return parseText (body, size - static_cast<size_t> (body - text), ownFile);
+
+    const auto decoded = asTheParserReadsIt (juce::String::createStringFromData (text, static_cast<int> (size)));
+    return parseText (decoded.toRawUTF8(), decoded.getNumBytesAsUTF8(), ownFile);
 }
 
-std::unique_ptr<juce::XmlElement> ExternalXml::parseOwnFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> ExternalXml::parseText (const char* text, size_t length, bool ownFile)
 {
-    if (! isPlainFile (file))
-        return {};
-
-    return parseOwn (file.loadFileAsString());
-}
-
-std::unique_ptr<juce::XmlElement> ExternalXml::parseOwn (const juce::String& text)
-{
-    auto root = parse (text);
-
-    if (root == nullptr || ! binaryValuesAreWhole (*root))
-        return {};
-
-    return root;
-}
-
-std::unique_ptr<juce::XmlElement> ExternalXml::parse (const juce::String& textAsGiven)
-{
-    const auto text = asTheParserReadsIt (textAsGiven);
-    SafetyScan scan (text.toRawUTF8());
+    SafetyScan scan (text, length);
 
     if (! scan.documentIsSafe())
         return {};
 
     std::unique_ptr<juce::XmlElement> root;
 
-    if (scan.decodedValues.empty())
+    if (scan.textWasEdited())
     {
-        root = juce::XmlDocument (text).getDocumentElement();
+        const auto parserText = scan.takeParserText();
+        root = parseWithTheFramework (parserText.data(), parserText.size());
     }
     else
     {
-        const auto parserText = scan.takeParserText();
-        root = juce::XmlDocument (juce::String::fromUTF8 (parserText.data(), static_cast<int> (parserText.size())))
-                   .getDocumentElement();
+        root = parseWithTheFramework (text, length);
     }
 
     if (root == nullptr || ! restoreDecodedValues (*root, scan))
         return {};
 
+    // Our files go into the framework's tree reader, which trusts the size
+    // written in front of a binary property.
+    if (ownFile && scan.sawBinaryName && ! binaryValuesAreWhole (*root))
+        return {};
+
     return root;
 }
-
-bool ExternalXml::isSafeToParse (const juce::String& text)
+//==============================================================================
+juce::File ExternalXml::fileNamedIn (const juce::String& path, const juce::File& base)
 {
-    return SafetyScan (asTheParserReadsIt (text).toRawUTF8()).documentIsSafe();
+    // Measured before any juce::File is made of it: the length alone is cheap.
+    const auto bytes = path.getNumBytesAsUTF8() + 1;
+
+    if (base == juce::File())
+    {
+        if (bytes > static_cast<size_t> (maxPathBytes) || ! juce::File::isAbsolutePath (path))
+            return {};
+
+        return juce::File (path);
+    }
+
+    if (bytes + base.getFullPathName().getNumBytesAsUTF8() + 1 > static_cast<size_t> (maxPathBytes))
+        return {};
+
+    return base.getChildFile (path);
 }
 
 //==============================================================================
 bool ExternalXml::hasTag (const juce::XmlElement& element, juce::StringRef tag)
 {
-    return element.getTagName().equalsIgnoreCase (tag);
+    // String::equalsIgnoreCase, with the library's case mapping (a call per
+    // character) only for letters beyond ASCII: readers ask this of every
+    // element of a setup, most often of tags that differ at once.
+    auto a = element.getTagName().getCharPointer();
+    auto b = tag.text;
+
+    for (;;)
+    {
+        const auto ca = a.getAndAdvance();
+        const auto cb = b.getAndAdvance();
+
+        if (ca == cb)
+        {
+            if (ca == 0)
+                return true;
+
+            continue;
+        }
+
+        if (ca < 0x80 && cb < 0x80)
+        {
+            const auto upper = [] (juce::juce_wchar c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; };
+
+            if (upper (ca) != upper (cb))
+                return false;
+        }
+        else if (juce::CharacterFunctions::toUpperCase (ca) != juce::CharacterFunctions::toUpperCase (cb))
+        {
+            return false;
+        }
+    }
 }
 
 juce::XmlElement* ExternalXml::firstChild (const juce::XmlElement* parent, juce::StringRef tag)

@@ -19,9 +19,18 @@ class ExternalXml
 public:
     ExternalXml() = delete;
 
-    /** Files larger than this are not read at all. A setup of 10,000 slices
-        with full warping is about 65 MB. */
-    static constexpr juce::int64 maxFileSize = 128 * 1024 * 1024;
+    /** Files of the other applications larger than this are not read at all.
+        An LED wall in the host's full layout (warpers and parameter blocks)
+        takes about 6 KB a slice: 30,000 slices are 180 MB and took 2.8 s
+        and 1.0 GB of memory to import on the 8-core machine they were
+        measured on, 50,000 slices 300 MB, 4.9 s and 1.7 GB. This limit
+        takes walls of about 85,000 slices (some 3 GB while they are read)
+        and refuses only what no installation writes. */
+    static constexpr juce::int64 maxFileSize = 512 * 1024 * 1024;
+
+    /** The longest path the system can open, in bytes, with its terminating
+        zero (PATH_MAX). */
+    static constexpr int maxPathBytes = 4096;
 
     /** Elements nested deeper than this make a document unreadable. */
     static constexpr int maxDepth = 512;
@@ -60,6 +69,14 @@ public:
         check does. Real host files and every file the framework writes pass. */
     static bool isSafeToParse (const juce::String& text);
 
+    /** The file that a path read out of a file names, resolved from `base`
+        when one is given (as juce::File::getChildFile does) and otherwise
+        only when it is absolute. An empty juce::File when it names none: a
+        relative path without a base, or a path longer than the system allows
+        (maxPathBytes), which could name no file and would cost the
+        framework's path normalisation time in the square of its length. */
+    static juce::File fileNamedIn (const juce::String& path, const juce::File& base = {});
+
     //==============================================================================
     static bool hasTag (const juce::XmlElement& element, juce::StringRef tag);
 
@@ -93,4 +110,8 @@ public:
         its nearest end (a hand-edited count of twenty digits must neither
         wrap round nor be undefined). */
     static int readIntClamped (const juce::String& text) noexcept;
+
+private:
+    static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::int64 sizeLimit, bool ownFile);
+    static std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t length, bool ownFile);
 };

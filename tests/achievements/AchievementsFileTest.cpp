@@ -136,6 +136,24 @@ TEST (AchievementsFile, TwoElementsOfOneIdCountTheFirstAndWriteTheLast)
     EXPECT_EQ (achievementLines(), juce::StringArray ("achievement " + id + " 3 0", "achievement " + id + " 4 0"));
 }
 
+TEST (AchievementsFile, ARepeatedAttributeNameSurvivesTheWriteAndTheNextStart)
+{
+    // The framework writes back every attribute it read: a name given twice
+    // must not make the file we wrote unreadable at the next start.
+    const auto& dm = Achievements::DecisionMaker;
+    writeFile (achievementsFile(), "<achievements a=\"\" a=\"&#0l;\">" + element (dm, "count=\"5\" count=\"&#57;\" triggered=\"0\"")
+                                       + "</achievements>");
+
+    restart()->getAchievement (dm)->trigger();
+    restart()->getAchievement (dm)->trigger();
+
+    const auto manager = restart();
+    const auto& records = manager->getRecords();
+    ASSERT_EQ (records.size(), 1);
+    EXPECT_EQ (records[0]->count, 7);
+    EXPECT_EQ (achievementLines(), juce::StringArray ("achievement " + juce::String (dm.id) + " 7 0"));
+}
+
 TEST (AchievementsFile, ForeignContentIsSkippedOnRestoreAndKeptByTheWriter)
 {
     const auto tweakerId = juce::String (Achievements::Tweaker.id);

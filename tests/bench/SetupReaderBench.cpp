@@ -1,76 +1,79 @@
 // Reading the host's setup at the scale of large installations, against the
-// bare framework parse of the same file (the floor for any reader).
+// bare framework parse of the same file (the floor for any reader). The
+// setups are LED walls in the host's full layout (warpers, parameter blocks):
+// 1,000 slices are about 5 MB, 10,000 about 50 MB, 30,000 about 150 MB.
 #include <benchmark/benchmark.h>
 
 #include "TestSupport.h"
 
 #include "LargeSetup.h"
+#include "ParseLoop.h"
 #include "host/AdvancedOutputReader.h"
 #include "toolkit/ExternalXml.h"
 #include "host/ResVersionResolver.h"
 #include "model/ChaseController.h"
 
-#include <map>
+#include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace
 {
-juce::File setupWithSlices (int sliceCount)
+/** The process's resident memory now and at its peak, in MB (Linux). */
+double residentMB (const char* field)
 {
-    struct Files
-    {
-        juce::TemporaryFile folder;
-        std::map<int, juce::File> bySize;
-        ~Files() { folder.getFile().deleteRecursively(); }
-    };
+    std::ifstream status ("/proc/self/status");
+    std::string line;
 
-    static Files files;
-    auto& file = files.bySize[sliceCount];
+    while (std::getline (status, line))
+        if (line.rfind (field, 0) == 0)
+            return std::stod (line.substr (std::string (field).size())) / 1024.0;
 
-    if (file == juce::File())
+    return 0.0;
+}
+
+/** Measures the peak memory of what runs between its construction and
+    peakAboveStartMB: the process's peak is reset first (Linux's clear_refs),
+    so earlier benchmarks do not hide it. */
+struct PeakMemory
+{
+    PeakMemory()
     {
-        file = files.folder.getFile().getChildFile ("setup-" + juce::String (sliceCount) + ".xml");
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (kintra::test::makeLargeSetup (sliceCount));
+        std::ofstream ("/proc/self/clear_refs") << "5";
+        start = residentMB ("VmRSS:");
     }
 
-    return file;
+    double peakAboveStartMB() const { return residentMB ("VmHWM:") - start; }
+
+    double start = 0.0;
+};
+
+juce::File setupWithSlices (int sliceCount)
+{
+    return kintra::bench::madeOnce ("setup-" + juce::String (sliceCount) + ".xml", [sliceCount] (const juce::File& file)
+    {
+        juce::FileOutputStream out (file);
+        kintra::test::writeHostSetup (out, sliceCount);
+    });
 }
 
 void BM_GetScreens (benchmark::State& state)
 {
-    const auto file = setupWithSlices (static_cast<int> (state.range (0)));
-
-    for (auto _ : state)
-    {
-        auto screens = AdvancedOutputReader::getScreens (file);
-        benchmark::DoNotOptimize (screens);
-    }
-
-    state.counters["MB"] = static_cast<double> (file.getSize()) / 1e6;
+    kintra::bench::timeParses (state, setupWithSlices (static_cast<int> (state.range (0))),
+                               [] (const juce::File& f) { return AdvancedOutputReader::getScreens (f); });
 }
 
 void BM_BareXmlParse (benchmark::State& state)
 {
-    const auto file = setupWithSlices (static_cast<int> (state.range (0)));
-
-    for (auto _ : state)
-    {
-        auto xml = juce::XmlDocument::parse (file);
-        benchmark::DoNotOptimize (xml);
-    }
-
-    state.counters["MB"] = static_cast<double> (file.getSize()) / 1e6;
+    kintra::bench::timeParses (state, setupWithSlices (static_cast<int> (state.range (0))),
+                               [] (const juce::File& f) { return juce::XmlDocument::parse (f); });
 }
+
 /** The parse alone, with the reader's size and safety checks. */
 void BM_CheckedXmlParse (benchmark::State& state)
 {
-    const auto file = setupWithSlices (static_cast<int> (state.range (0)));
-
-    for (auto _ : state)
-    {
-        auto xml = ExternalXml::parse (file);
-        benchmark::DoNotOptimize (xml);
-    }
+    kintra::bench::timeParses (state, setupWithSlices (static_cast<int> (state.range (0))),
+                               [] (const juce::File& f) { return ExternalXml::parse (f); });
 }
 
 /** Installs a setup as host 7's own AdvancedOutput.xml (no preset) under the
@@ -83,9 +86,12 @@ void installAsHostSetup (const juce::File& setup)
 }
 
 /** The first start's import: the controller finds host 7 alone and reads its
-    setup into an empty document. */
+    setup into an empty document. "peak MB" is the import's own peak memory
+    above what the process held before it. */
 void BM_ImportAtStart (benchmark::State& state)
 {
+    double peakMB = 0.0;
+
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -95,15 +101,20 @@ void BM_ImportAtStart (benchmark::State& state)
         auto home = std::make_unique<kintra::test::TemporaryHome>();
         installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
         auto controller = std::make_unique<ChaseController>();
+        const PeakMemory memory;
         state.ResumeTiming();
 
         controller->loadSettings();
 
         state.PauseTiming();
+        peakMB = std::max (peakMB, memory.peakAboveStartMB());
         controller.reset();
         home.reset();
         state.ResumeTiming();
     }
+
+    state.counters["peak MB"] = peakMB;
+    state.counters["MB"] = static_cast<double> (setupWithSlices (static_cast<int> (state.range (0))).getSize()) / 1e6;
 }
 
 /** One takeover of the same setup file rewritten by the host. */
@@ -121,8 +132,10 @@ void BM_TakeoverOfARewrittenSetup (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_ImportAtStart)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (3);
+// 50,000 slices (about 250 MB) only by hand: --benchmark_filter=ImportAtStart/50000
+BENCHMARK (BM_ImportAtStart)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_ImportAtStart)->Arg (50000)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (BM_TakeoverOfARewrittenSetup)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (3);
-BENCHMARK (BM_GetScreens)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_BareXmlParse)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_CheckedXmlParse)->Arg (2000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_GetScreens)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_BareXmlParse)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CheckedXmlParse)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);

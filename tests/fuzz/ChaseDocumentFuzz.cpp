@@ -3,13 +3,13 @@
 // ones around. The text goes the way the document store reads it: the guarded
 // parse, the root and version check, the tree, the lookups the controller
 // makes at start, and the write back.
+#include "FuzzHome.h"
+#include "StoreReads.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
 #include "toolkit/ExternalXml.h"
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -18,10 +18,7 @@ namespace
 DataManager& store()
 {
     static DataManager* instance = [] {
-        auto home = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm") : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        home = home.getChildFile ("kintra-document-fuzz-" + juce::String (::getpid()));
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        kintra::fuzz::ownHome ("document");
         juce::MessageManager::getInstance();
         return new DataManager();
     }();
@@ -50,25 +47,13 @@ void readAsDocument (DataManager& manager, const juce::XmlElement& root)
     manager.documentTree = juce::ValueTree::fromXml (root);
     manager.documentTree.setProperty ("version", KintraVersion::current, nullptr);
 
-    // Unsigned, so that the sums wrap instead of overflowing.
-    volatile juce::uint64 sink = 0;
-
-    for (const auto& child : manager.loadTree (DataIdentifiers::Screens))
-        sink = sink + static_cast<juce::uint64> (Screen::fromValueTree (child).slices.size());
-
-    for (int sequence = -1; sequence < 3; ++sequence)
-    {
-        const auto tree = manager.getSequenceTree (sequence);
-
-        for (int step = -1; step < 3; ++step)
-            for (const auto& slice : manager.getStepTree (tree, step))
-                sink = sink + static_cast<juce::uint64> (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
-    }
+    kintra::fuzz::readLikeTheController (manager);
 
     if (auto xml = manager.documentTree.createXml())
-        sink = sink + static_cast<juce::uint64> (xml->toString (juce::XmlElement::TextFormat()).length());
-
-    (void) sink;
+    {
+        volatile auto length = xml->toString (juce::XmlElement::TextFormat()).length();
+        (void) length;
+    }
 }
 } // namespace
 

@@ -1,15 +1,13 @@
 // Arbitrary bytes as the host's setup file and as its preferences file.
+#include "FuzzHome.h"
 #include "host/AdvancedOutputReader.h"
-
-#include <unistd.h>
 
 namespace
 {
 const juce::File& workFolder()
 {
     static const juce::File folder = [] {
-        auto f = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm") : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        f = f.getChildFile ("kintra-fuzz-" + juce::String (::getpid()));
+        const auto f = kintra::fuzz::ownFolder ("setup");
         f.getChildFile ("Preferences").createDirectory();
         return f;
     }();

@@ -1,18 +1,12 @@
 // Arbitrary bytes as Maverick's show file.
+#include "FuzzHome.h"
 #include "host/MaverickShowReader.h"
-
-#include <unistd.h>
 
 namespace
 {
 const juce::File& showFile()
 {
-    static const juce::File file = [] {
-        auto f = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm") : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        f = f.getChildFile ("kintra-show-fuzz-" + juce::String (::getpid()));
-        f.createDirectory();
-        return f.getChildFile ("show.xml ");
-    }();
+    static const juce::File file = kintra::fuzz::ownFolder ("show").getChildFile ("show.xml ");
     return file;
 }
 } // namespace

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 #include "host/AdvancedOutputReader.h"
 #include "host/MaverickShowReader.h"
+#include "achievements/AchievementManager.h"
+#include "achievements/Achievements.h"
+#include "achievements/AchievementsFile.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
@@ -69,5 +72,41 @@ TEST (FuzzRegressions, HostSetupsAndShowFilesAreReadInBoundedTime)
         const auto start = juce::Time::getMillisecondCounterHiRes();
         (void) MaverickShowReader::read (input).screen.toValueTree();
         expectQuick (start, input);
+    }
+}
+
+TEST (FuzzRegressions, AchievementsFilesReadBackAsTheyWereAfterAnEvent)
+{
+    const auto inputs = findings ("achievements");
+    ASSERT_FALSE (inputs.isEmpty());
+
+    // Text is kept but never read: compared with the line ends the
+    // framework's reader gives it.
+    const auto textOf = [] (const juce::XmlElement& root)
+    {
+        return root.getAllSubText().replace ("\r\n", "\n").replace ("\r", "\n");
+    };
+
+    for (const auto& input : inputs)
+    {
+        TemporaryHome home;
+        const auto file = Achievement::getAchievementsFile();
+        ASSERT_TRUE (input.copyFileTo (file));
+        const auto first = AchievementsFile::read (file);
+
+        {
+            AchievementManager manager;
+            manager.restore();
+            manager.getAchievement (Achievements::Tweaker)->trigger();
+        }
+
+        const auto again = AchievementsFile::read (file);
+        ASSERT_NE (again, nullptr) << input.getFileName();
+
+        if (first != nullptr)
+        {
+            EXPECT_EQ (again->getTagName(), first->getTagName()) << input.getFileName();
+            EXPECT_EQ (textOf (*again), textOf (*first)) << input.getFileName();
+        }
     }
 }
