@@ -192,6 +192,25 @@ bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
     return root.writeTo (file, juce::XmlElement::TextFormat());
 }
 
+bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::File& file)
+{
+    const juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (bytes.data(), bytes.size()))
+            return false;
+
+        out.flush(); // forces the bytes to disk before the file takes the target's place
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
 void FileLess::writeLastUsedFileName()
 {
     if (writePreferences())
@@ -227,9 +246,11 @@ bool FileLess::writeDocumentAndPreferences()
 
     juce::Array<juce::File> failed;
 
-    if (auto xml = documentTree.createXml())
-        if (! writeXml (*xml, documentFile))
-            failed.add (documentFile);
+    // The framework's writer would turn the whole tree into XML again; the
+    // text kept ready is the same, byte for byte, and only its changed
+    // pieces are made anew.
+    if (! writeThroughTemporaryFile (documentText.getText(), documentFile))
+        failed.add (documentFile);
 
     if (! writePreferences())
         failed.add (getPrefFile());

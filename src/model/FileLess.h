@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include "model/DocumentText.h"
+
 /** The file-backed document store.
 
     Holds the chase document, knows the file it belongs to, remembers that
@@ -58,6 +60,11 @@ public:
         60-column wrap, CR LF). The framework writes through a temporary file. */
     static bool writeXml (const juce::XmlElement& root, const juce::File& file);
 
+    /** Writes the bytes to a temporary file beside the target (named as the
+        framework names them), forces them to disk and then puts that file
+        in the target's place, so a write cut short never leaves half a file. */
+    static bool writeThroughTemporaryFile (const std::string& bytes, const juce::File& file);
+
     juce::ValueTree documentTree;
     juce::File documentFile;
     bool versionChanged = false;
@@ -81,6 +88,9 @@ private:
         a read-only folder does not bring a dialog at every change. */
     void reportWriteFailure (const juce::Array<juce::File>& files);
     bool failureReported = false;
+
+    // After documentTree: it listens to that object, so it must go first.
+    DocumentText documentText { documentTree };
     static void moveAsideIfNotEmpty (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)
