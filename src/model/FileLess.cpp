@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -31,20 +32,26 @@ FileLess::FileLess()
       minVersion ("3.0.0")
 {
     juce::File lastUsed;
+    juce::String namedPath;
 
     if (auto prefs = ExternalXml::parseOwnFile (getPrefFile()))
         if (auto* entry = ExternalXml::firstChild (prefs.get(), "lastusedfile"))
         {
             // Only an absolute path names a file; anything else is no last used file.
             const auto path = entry->getStringAttribute ("fullpathname");
+            namedPath = path;
             if (juce::File::isAbsolutePath (path))
                 lastUsed = juce::File (path);
         }
 
     std::unique_ptr<juce::XmlElement> opened;
+    juce::String whyNotOpened;
 
     if (lastUsed.existsAsFile())
-        opened = parseAcceptedDocument (lastUsed);
+        opened = parseAcceptedDocument (lastUsed, &whyNotOpened);
+    else
+        whyNotOpened = lastUsed.isDirectory() ? "It is a folder, not a file."
+                                              : "It isn't there: is the drive or folder that holds it connected?";
 
     if (opened != nullptr)
     {
@@ -58,6 +65,8 @@ FileLess::FileLess()
         if (! isTimerRunning())
             startTimer (1000);
 
+        juce::File keptAs;
+
         if (auto accepted = parseAcceptedDocument (documentFile))
         {
             documentTree = juce::ValueTree::fromXml (*accepted);
@@ -67,11 +76,18 @@ FileLess::FileLess()
             // The armed write would replace whatever the file holds: anything
             // in it that we cannot open (a foreign or too old document) is kept
             // under another name rather than destroyed.
-            moveAsideIfNotEmpty (documentFile);
+            keptAs = moveAsideIfNotEmpty (documentFile);
             if (! documentFile.existsAsFile())
                 documentFile.create();
         }
+
+        // The plug-ins now read another chase than before: the user is told
+        // which one could not be opened, and which one is used instead.
+        if (namedPath.isNotEmpty())
+            reportFallback (namedPath, whyNotOpened, keptAs);
     }
+
+    removeLeftoverTemporaryFiles();
 
     documentTree.setProperty ("version", KintraVersion::current, nullptr);
     writeLastUsedFileName();
@@ -128,17 +144,67 @@ void FileLess::createNewFile()
     clearDocumentAndUseNewFile();
 }
 
-void FileLess::moveAsideIfNotEmpty (const juce::File& file)
+juce::File FileLess::moveAsideIfNotEmpty (const juce::File& file)
 {
     // A pipe or a device holds nothing to keep, and reading it might never end.
     if (! ExternalXml::isPlainFile (file) || file.loadFileAsString().trim().isEmpty())
-        return;
+        return {};
 
     const auto keptAs = file.getParentDirectory()
                             .getNonexistentChildFile (file.getFileNameWithoutExtension() + " (kept)",
                                                       file.getFileExtension(),
                                                       true);
-    file.moveFileTo (keptAs);
+    return file.moveFileTo (keptAs) ? keptAs : juce::File();
+}
+
+//==============================================================================
+bool FileLess::isLeftoverTemporaryFile (const juce::File& file)
+{
+    // The writer's temporary files are named after their target: its name,
+    // "_temp", a random hexadecimal number (a digit more when that name was
+    // taken), the target's extension. Only such a name beside its target is
+    // taken (the target exists before its first write), and only when it
+    // holds nothing or the start of what we write.
+    const auto name = file.getFileNameWithoutExtension();
+    const auto marker = name.lastIndexOf ("_temp");
+
+    if (marker <= 0 || file.getFileExtension() != ".xml")
+        return false;
+
+    const auto number = name.substring (marker + 5);
+
+    if (number.isEmpty() || number.length() > 10 || ! number.containsOnly ("0123456789abcdef"))
+        return false;
+
+    if (! file.getSiblingFile (name.substring (0, marker) + file.getFileExtension()).existsAsFile())
+        return false;
+
+    if (! ExternalXml::isPlainFile (file))
+        return false;
+
+    const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    juce::MemoryBlock start;
+    in.readIntoMemoryBlock (start, declaration.length());
+    return declaration.startsWith (start.toString()) && (start.getSize() > 0 || file.getSize() == 0);
+}
+
+void FileLess::removeLeftoverTemporaryFiles()
+{
+    // A write cut short (the application killed, the power gone) leaves its
+    // temporary file behind, as large as the document; nothing else ever
+    // removes it, and the Load dialog shows it.
+    juce::Array<juce::File> folders { getAppFolder(), getPrefFile().getParentDirectory() };
+    folders.addIfNotAlreadyThere (documentFile.getParentDirectory());
+
+    for (const auto& folder : folders)
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*_temp*.xml"))
+            if (file != documentFile && isLeftoverTemporaryFile (file))
+                file.deleteFile();
 }
 
 //==============================================================================
@@ -173,15 +239,24 @@ bool FileLess::versionSupported (juce::String version)
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file, juce::String* whyNot)
 {
     auto root = ExternalXml::parseOwnFile (file);
-
-    if (root == nullptr || root->getTagName() != rootType)
+    const auto refuse = [whyNot] (const char* reason)
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
         return nullptr;
+    };
+
+    if (root == nullptr)
+        return refuse ("It can't be read as a chase: it may be cut short or damaged.");
+
+    if (root->getTagName() != rootType)
+        return refuse ("It isn't a Kintra chase.");
 
     if (! versionSupported (root->getStringAttribute ("version", "1.0.0")))
-        return nullptr;
+        return refuse ("It was made by an older version, which this version cannot read.");
 
     return root;
 }
@@ -213,10 +288,8 @@ bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::
 
 void FileLess::writeLastUsedFileName()
 {
-    if (writePreferences())
-        failureReported = false;
-    else
-        reportWriteFailure ({ getPrefFile() });
+    const auto written = writePreferences();
+    noteWriteResults ({ { getPrefFile(), written } });
 }
 
 bool FileLess::writePreferences()
@@ -244,32 +317,41 @@ bool FileLess::writeDocumentAndPreferences()
     // Made again when it could not be made before or went missing since.
     getAppFolder();
 
-    juce::Array<juce::File> failed;
-
     // The framework's writer would turn the whole tree into XML again; the
     // text kept ready is the same, byte for byte, and only its changed
     // pieces are made anew.
-    if (! writeThroughTemporaryFile (documentText.getText(), documentFile))
-        failed.add (documentFile);
+    const auto documentWritten = writeThroughTemporaryFile (documentText.getText(), documentFile);
+    const auto preferencesWritten = writePreferences();
+    noteWriteResults ({ { documentFile, documentWritten }, { getPrefFile(), preferencesWritten } });
+    return documentWritten && preferencesWritten;
+}
 
-    if (! writePreferences())
-        failed.add (getPrefFile());
+void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results)
+{
+    juce::Array<juce::File> failed;
+    bool anyNew = false;
 
-    if (failed.isEmpty())
+    for (const auto& [file, written] : results)
     {
-        failureReported = false;
-        return true;
+        if (written)
+        {
+            reportedFailures.removeAllInstancesOf (file);
+            continue;
+        }
+
+        failed.add (file);
+        anyNew = reportedFailures.addIfNotAlreadyThere (file) || anyNew;
     }
 
-    reportWriteFailure (failed);
-    return false;
+    // Each file is named once while its writes keep failing: a read-only
+    // folder does not bring a dialog at every change, and the preferences
+    // failing first never keep the document's own failure from being told.
+    if (anyNew)
+        reportWriteFailure (failed);
 }
 
 void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
 {
-    if (std::exchange (failureReported, true))
-        return;
-
     juce::StringArray paths;
 
     for (const auto& file : files)
@@ -284,6 +366,20 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
     juce::MessageManager::callAsync ([message]
     {
         DialogManager::getInstance()->show ("Oh no! Save error...", message, { "Ok" });
+    });
+}
+
+void FileLess::reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs)
+{
+    auto message = "I couldn't open your last chase\n" + namedPath + "\n" + reason + "\n\nI opened\n"
+                 + documentFile.getFullPathName() + "\ninstead.";
+
+    if (keptAs != juce::File())
+        message << " What that file held is kept as\n" << keptAs.getFullPathName();
+
+    juce::MessageManager::callAsync ([message]
+    {
+        DialogManager::getInstance()->show ("Oh no! Load error...", message, { "Ok" });
     });
 }
 

@@ -5,6 +5,9 @@
 
 #include "model/DocumentText.h"
 
+#include <utility>
+#include <vector>
+
 /** The file-backed document store.
 
     Holds the chase document, knows the file it belongs to, remembers that
@@ -65,14 +68,20 @@ public:
         in the target's place, so a write cut short never leaves half a file. */
     static bool writeThroughTemporaryFile (const std::string& bytes, const juce::File& file);
 
+    /** Whether the file is a temporary file our writes leave behind when cut
+        short: named as the writer names them, holding nothing or the start
+        of an XML file as we write it. */
+    static bool isLeftoverTemporaryFile (const juce::File& file);
+
     juce::ValueTree documentTree;
     juce::File documentFile;
     bool versionChanged = false;
     juce::String minVersion;
 
 private:
-    /** The root element of a file whose content is a chase document we accept. */
-    std::unique_ptr<juce::XmlElement> parseAcceptedDocument (const juce::File& file);
+    /** The root element of a file whose content is a chase document we
+        accept; otherwise nullptr, and why it was refused for the user. */
+    std::unique_ptr<juce::XmlElement> parseAcceptedDocument (const juce::File& file, juce::String* whyNot = nullptr);
 
     void clearDocumentAndUseNewFile();
 
@@ -82,16 +91,30 @@ private:
     bool writeDocumentAndPreferences();
     bool writePreferences();
 
+    /** Tells the user about files whose write failed for the first time
+        since they were last written (all failed files named, the document
+        first); forgets a file once it is written again. */
+    void noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results);
+
     /** A notice through the dialog manager naming the files that could not be
-        written, shown once the current message has been handled. One notice
-        per run of failures: none again until a write has succeeded, so that
-        a read-only folder does not bring a dialog at every change. */
+        written, shown once the current message has been handled. */
     void reportWriteFailure (const juce::Array<juce::File>& files);
-    bool failureReported = false;
+    juce::Array<juce::File> reportedFailures;
+
+    /** Tells the user, once the current message has been handled, that the
+        chase named in the preferences could not be opened, why, and which
+        file is used instead. */
+    void reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs);
+
+    /** Moves a file that holds something aside under a free name; the new name. */
+    static juce::File moveAsideIfNotEmpty (const juce::File& file);
+
+    /** Removes the temporary files that writes cut short left beside the
+        document and the preferences. */
+    void removeLeftoverTemporaryFiles();
 
     // After documentTree: it listens to that object, so it must go first.
     DocumentText documentText { documentTree };
-    static void moveAsideIfNotEmpty (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)
 };
