@@ -250,12 +250,11 @@ void appendEndTag (std::string& out, const juce::ValueTree& node, int indent)
     out += '>';
 }
 
-void appendElement (std::string& out, const juce::ValueTree& node, int indent)
+/** What follows the start tag: "/>" for an element without children,
+    otherwise '>', each child on a line of its own, and the end tag. */
+template <typename AppendChild>
+void appendRest (std::string& out, const juce::ValueTree& node, int count, int indent, AppendChild&& appendChild)
 {
-    appendStartTag (out, node, indent);
-
-    const auto count = node.getNumChildren();
-
     if (count == 0)
     {
         out += "/>";
@@ -267,10 +266,17 @@ void appendElement (std::string& out, const juce::ValueTree& node, int indent)
     for (int i = 0; i < count; ++i)
     {
         out += newLine;
-        appendElement (out, node.getChild (i), indent + 2);
+        appendChild (i);
     }
 
     appendEndTag (out, node, indent);
+}
+
+void appendElement (std::string& out, const juce::ValueTree& node, int indent)
+{
+    appendStartTag (out, node, indent);
+    appendRest (out, node, node.getNumChildren(), indent,
+                [&] (int i) { appendElement (out, node.getChild (i), indent + 2); });
 }
 
 /** Where a child is: first where the last lookup at that depth found one,
@@ -419,21 +425,8 @@ void DocumentText::write (Element& element, const juce::ValueTree& node, int ind
 
     children.resize ((size_t) count);
 
-    if (count == 0)
-    {
-        text += "/>";
-        return;
-    }
-
-    text += '>';
-
-    for (int i = 0; i < count; ++i)
-    {
-        text += newLine;
-        write (*children[(size_t) i], children[(size_t) i]->tree, indent + 2);
-    }
-
-    appendEndTag (text, node, indent);
+    appendRest (text, node, count, indent,
+                [&] (int i) { write (*children[(size_t) i], children[(size_t) i]->tree, indent + 2); });
 }
 
 //==============================================================================
