@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -348,16 +349,23 @@ void DocumentText::appendAttributeValue (std::string& out, const juce::var& valu
 //==============================================================================
 const std::string& DocumentText::getText()
 {
+    text = takeText (std::move (text));
+    return text;
+}
+
+std::string DocumentText::takeText (std::string buffer)
+{
     if (root == nullptr || root->tree != document)
         root = std::make_unique<Element> (document);
 
-    const auto expected = text.size();
+    text = std::move (buffer);
     text.clear();
-    text.reserve (expected + expected / 8);
+    text.reserve (lastSize + lastSize / 8);
     text += declaration;
     write (*root, document, 0);
     text += newLine;
-    return text;
+    lastSize = text.size();
+    return std::exchange (text, {});
 }
 
 void DocumentText::build (Element& element, int indent)

@@ -38,6 +38,10 @@ public:
         the document. */
     const std::string& getText();
 
+    /** The same text, made in the given buffer (its memory is reused) and
+        handed over, for a writer that owns it from then on. */
+    std::string takeText (std::string buffer = {});
+
     /** Forgets every piece: the next text is made from scratch. */
     void reset();
 
@@ -65,6 +69,7 @@ private:
     juce::ValueTree& document;
     std::unique_ptr<Element> root;
     std::string text;
+    size_t lastSize = 0;
     std::vector<int> indexHints;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DocumentText)

@@ -139,6 +139,10 @@ void FileLess::clearDocumentAndUseNewFile()
 
 void FileLess::createNewFile()
 {
+    // A write to the new-document file still on its way would land after the
+    // move below and bring the earlier document back in its place.
+    writeQueue.waitUntilWritten();
+
     // The next delayed write goes to the new-document file: keep what it held.
     moveAsideIfNotEmpty (getNewDocumentFile());
     clearDocumentAndUseNewFile();
@@ -288,11 +292,13 @@ bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::
 
 void FileLess::writeLastUsedFileName()
 {
-    const auto written = writePreferences();
-    noteWriteResults ({ { getPrefFile(), written } });
+    // Through the queue, so it never overtakes a document write handed on
+    // before; its outcome is taken in before this returns, as before.
+    writeQueue.push ({ { getPrefFile(), makePreferences() } });
+    writeQueue.waitUntilWritten();
 }
 
-bool FileLess::writePreferences()
+std::string FileLess::makePreferences()
 {
     auto root = ExternalXml::parseOwnFile (getPrefFile());
 
@@ -309,21 +315,28 @@ bool FileLess::writePreferences()
 
     app.setAttribute ("version", running);
 
-    return writeXml (*root, getPrefFile());
+    // The framework's text, as its file writer would make it.
+    juce::MemoryOutputStream out;
+    root->writeTo (out, juce::XmlElement::TextFormat());
+    return { static_cast<const char*> (out.getData()), out.getDataSize() };
 }
 
-bool FileLess::writeDocumentAndPreferences()
+void FileLess::queueDocumentAndPreferences()
 {
     // Made again when it could not be made before or went missing since.
     getAppFolder();
 
     // The framework's writer would turn the whole tree into XML again; the
     // text kept ready is the same, byte for byte, and only its changed
-    // pieces are made anew.
-    const auto documentWritten = writeThroughTemporaryFile (documentText.getText(), documentFile);
-    const auto preferencesWritten = writePreferences();
-    noteWriteResults ({ { documentFile, documentWritten }, { getPrefFile(), preferencesWritten } });
-    return documentWritten && preferencesWritten;
+    // pieces are made anew. It is made in the memory of an earlier text the
+    // writing thread is done with.
+    // One batch: the preferences never name a file (a new one after
+    // "Save as...") before the document has been written to it. Built
+    // element by element: a list in braces would copy the document's text.
+    FileWriteQueue::Batch batch (2);
+    batch[0] = { documentFile, documentText.takeText (writeQueue.takeSpareBuffer()) };
+    batch[1] = { getPrefFile(), makePreferences() };
+    writeQueue.push (std::move (batch));
 }
 
 void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results)
@@ -361,8 +374,9 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
                        + "\n\nYour chase stays open, and I will try again at your next change. "
                          "Is the folder read-only, or the disk full?";
 
-    // Not from inside the write: it runs in the store's constructor and in
-    // timer callbacks, and the store may be gone by the time this shows.
+    // Not from inside the write's outcome: it comes back in the store's
+    // constructor, in flushes (Load, New, closing) and from the message loop,
+    // and the store may be gone by the time this shows.
     juce::MessageManager::callAsync ([message]
     {
         DialogManager::getInstance()->show ("Oh no! Save error...", message, { "Ok" });
@@ -386,14 +400,23 @@ void FileLess::reportFallback (const juce::String& namedPath, const juce::String
 void FileLess::timerCallback()
 {
     stopTimer();
-    writeDocumentAndPreferences();
+    queueDocumentAndPreferences();
 }
 
 bool FileLess::flushPendingWrite()
 {
-    if (! isTimerRunning())
-        return true;
+    if (isTimerRunning())
+    {
+        stopTimer();
+        queueDocumentAndPreferences();
+    }
 
-    stopTimer();
-    return writeDocumentAndPreferences();
+    // Writes handed on before count too: whoever flushes goes on as if
+    // everything were on disk.
+    return writeQueue.waitUntilWritten();
+}
+
+bool FileLess::isWritePending() const
+{
+    return isTimerRunning() || writeQueue.isBusy();
 }

@@ -78,7 +78,7 @@ inline juce::File newDocFile() { return appFolder().getChildFile ("NewKintraDocu
 /** Waits until the document store's delayed write has happened. */
 inline bool waitForWrite (ChaseController& c, int timeoutMs = 4000)
 {
-    return pumpUntil ([&c] { return ! c.dataManager.isTimerRunning(); }, timeoutMs);
+    return pumpUntil ([&c] { return ! c.dataManager.isWritePending(); }, timeoutMs);
 }
 
 /** The ids of the step as the document file on disk holds them. */

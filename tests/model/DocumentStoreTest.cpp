@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FileLandings.h"
 #include "TestSupport.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
@@ -581,7 +582,150 @@ TEST (DocumentStore, FlushPendingWriteWritesAnArmedDocumentNowAndDisarms)
     EXPECT_FALSE (store.flushPendingWrite());
     EXPECT_FALSE (store.isTimerRunning());
     EXPECT_TRUE (pumpUntil ([&] { return notices.size() == 1; }, 2000));
+
+    // Handed on when the second came, and failing: the flush waits for it
+    // and says so too.
+    store.startTimer (1000);
+    store.timerCallback();
+    EXPECT_FALSE (store.flushPendingWrite());
+    EXPECT_FALSE (store.isWritePending());
     DialogManager::getInstance()->setTestResponder (nullptr);
+}
+
+namespace
+{
+/** Makes the document a few megabytes large, so that writing it takes a
+    while and a write that is still on its way can be caught. */
+void fillWithSlices (FileLess& store, int count)
+{
+    juce::ValueTree screen ("screen");
+    for (int i = 0; i < count; ++i)
+    {
+        juce::ValueTree slice ("slice");
+        slice.setProperty ("name", "LED " + juce::String (i), nullptr);
+        slice.setProperty ("uniqueId", juce::int64 (1670085950000 + i), nullptr);
+        slice.setProperty ("x", static_cast<double> (i) * 0.37, nullptr);
+        screen.appendChild (slice, nullptr);
+    }
+    store.loadTree (DataIdentifiers::Screens).appendChild (screen, nullptr);
+}
+
+void edit (FileLess& store, int last)
+{
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", last, nullptr);
+    if (! store.isTimerRunning())
+        store.startTimer (1000);
+}
+
+juce::Array<juce::File> temporaryFilesIn (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, true, "*_temp*");
+}
+} // namespace
+
+TEST (DocumentStore, TheDocumentLandsBeforeThePreferencesThatNameIt)
+{
+    DataManager store;
+    ASSERT_TRUE (store.flushPendingWrite());
+    const auto savedAs = documents().getChildFile ("shows/Saved.xml");
+    writeFile (savedAs, "");
+    FileLandings landings ({ appFolder(), prefFile().getParentDirectory(), savedAs.getParentDirectory() });
+    ASSERT_TRUE (landings.watching);
+
+    // A write on its way when the user saves the chase under another name:
+    // the new file gets the next write, and the preferences name it only
+    // once it holds the chase.
+    edit (store, 3);
+    store.timerCallback();
+    store.documentFile = savedAs;
+    edit (store, 4);
+    ASSERT_TRUE (pumpUntil ([&] { return ! store.isWritePending(); }, 5000));
+
+    EXPECT_EQ (landings.names(), "NewKintraDocument.xml preferences.xml Saved.xml preferences.xml");
+    EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"3\""));
+    EXPECT_EQ (fileBytes (savedAs), frameworkText (store.documentTree));
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + savedAs.getFullPathName() + "\""));
+}
+
+TEST (DocumentStore, AFlushLeavesTheLatestTextOnDisk)
+{
+    DataManager store;
+    fillWithSlices (store, 50000);
+    ASSERT_TRUE (store.flushPendingWrite());
+    ASSERT_GT (newDocFile().getSize(), 3000000);
+
+    // The expected text is made before the write is handed on: making it
+    // takes long enough for the write to land meanwhile.
+    struct Case { const char* name; std::function<void()> make; };
+    int last = 0;
+    std::string expected;
+    const auto editAndExpect = [&]
+    {
+        edit (store, ++last);
+        expected = frameworkText (store.documentTree);
+    };
+    const std::vector<Case> cases {
+        { "armed", [&] { editAndExpect(); } },
+        { "handed on to be written", [&] { editAndExpect(); store.timerCallback(); } },
+        { "handed on, then armed again", [&] { editAndExpect(); store.timerCallback(); editAndExpect(); } },
+        { "handed on three times", [&]
+          {
+              for (int i = 0; i < 3; ++i)
+              {
+                  editAndExpect();
+                  store.timerCallback();
+              }
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.make();
+
+        EXPECT_TRUE (store.flushPendingWrite()) << c.name;
+        EXPECT_EQ (fileBytes (newDocFile()), expected) << c.name;
+        EXPECT_FALSE (store.isWritePending()) << c.name;
+        EXPECT_TRUE (temporaryFilesIn (appFolder()).isEmpty()) << c.name;
+    }
+}
+
+TEST (DocumentStore, GoingAwayLeavesTheLatestTextOnDisk)
+{
+    for (const auto handedOn : { false, true })
+    {
+        TemporaryHome home;
+        std::string expected;
+        {
+            DataManager store;
+            fillWithSlices (store, 50000);
+            ASSERT_TRUE (store.flushPendingWrite());
+            edit (store, 5);
+            expected = frameworkText (store.documentTree);
+
+            if (handedOn)
+                store.timerCallback();
+        }
+
+        EXPECT_EQ (fileBytes (newDocFile()), expected) << (handedOn ? "handed on" : "armed");
+        EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
+        EXPECT_TRUE (temporaryFilesIn (appFolder()).isEmpty());
+    }
+}
+
+TEST (DocumentStore, NewKeepsAsideAWriteStillOnItsWay)
+{
+    DataManager store;
+    fillWithSlices (store, 50000);
+    edit (store, 6);
+    const auto expected = frameworkText (store.documentTree);
+    store.timerCallback();
+    store.createNewFile();
+
+    const auto kept = keptFiles();
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (fileBytes (kept[0]), expected);
+    EXPECT_TRUE (store.flushPendingWrite());
+    EXPECT_EQ (newDocFile().getSize(), 0) << "the earlier document came back in the new one's place";
 }
 
 namespace
@@ -655,7 +799,8 @@ TEST (DocumentStore, AFailedWriteIsReportedOnceAndTriedAgainAtTheNextChange)
             ASSERT_TRUE (c.mendIt()) << c.name;
             store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 8, nullptr);
             store.startTimer (1000);
-            ASSERT_TRUE (pumpUntil ([] { return newDocFile().loadFileAsString().contains ("last=\"8\""); }, 3000)) << c.name;
+            ASSERT_TRUE (pumpUntil ([&] { return ! store.isWritePending(); }, 3000)) << c.name;
+            EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"8\"")) << c.name;
             EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
 
             // A later failure is a new one: told again.

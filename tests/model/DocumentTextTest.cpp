@@ -16,22 +16,6 @@ using namespace kintra::test;
 
 namespace
 {
-/** What the framework's writer makes of the tree: createXml, then writeTo
-    with the default text format. */
-std::string frameworkText (const juce::ValueTree& tree)
-{
-    juce::MemoryOutputStream out;
-    tree.createXml()->writeTo (out, juce::XmlElement::TextFormat());
-    return { static_cast<const char*> (out.getData()), out.getDataSize() };
-}
-
-std::string fileBytes (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return { static_cast<const char*> (data.getData()), data.getSize() };
-}
-
 /** Where two texts part, with some context, for a readable failure. */
 std::string firstDifference (const std::string& a, const std::string& b)
 {
