@@ -326,13 +326,14 @@ void FileLess::queueDocumentAndPreferences()
     // Made again when it could not be made before or went missing since.
     getAppFolder();
 
-    // The framework's writer would turn the whole tree into XML again; the
-    // text kept ready is the same, byte for byte, and only its changed
-    // pieces are made anew. It is made in the memory of an earlier text the
-    // writing thread is done with.
     // One batch: the preferences never name a file (a new one after
     // "Save as...") before the document has been written to it. Built
     // element by element: a list in braces would copy the document's text.
+    //
+    // The framework's writer would turn the whole tree into XML again; the
+    // text kept ready is the same, byte for byte, and only its changed
+    // pieces are made anew, in the memory of an earlier text the writing
+    // thread is done with.
     FileWriteQueue::Batch batch (2);
     batch[0] = { documentFile, documentText.takeText (writeQueue.takeSpareBuffer()) };
     batch[1] = { getPrefFile(), makePreferences() };
