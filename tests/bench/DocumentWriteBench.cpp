@@ -15,7 +15,9 @@
 #include "views/Preview.h"
 #include "views/SliceButton.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -71,10 +73,21 @@ StepSlices everyNth (int slices, int n, int offset)
     return ids;
 }
 
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 //==============================================================================
-/** The delayed write one second after an edit (one step set), on the message
-    thread. Arg 1: 0 for a document just imported (numbers as numbers), 1 for
-    one opened from its file (numbers as text). */
+/** The delayed write one second after an edit (one step set): its time on
+    the message thread (the timer's callback, which makes the text and hands
+    it on), and as the counter landedMs the median time until the document
+    and the preferences are on disk. Arg 1: 0 for a document just imported
+    (numbers as numbers), 1 for one opened from its file (numbers as text). */
 void delayedWriteAfterEdit (benchmark::State& state)
 {
     const auto slices = (int) state.range (0);
@@ -87,15 +100,20 @@ void delayedWriteAfterEdit (benchmark::State& state)
     controller.loadSettings();
     controller.dataManager.flushPendingWrite();
     int round = 0;
+    std::vector<double> landed;
 
     for (auto _ : state)
     {
         controller.setCurrentStep (everyNth (slices, 7, round++ % 7));
         const auto start = nowMs();
         controller.dataManager.timerCallback();
-        state.SetIterationTime ((nowMs() - start) / 1000.0);
+        const auto handedOn = nowMs();
+        controller.dataManager.flushPendingWrite();
+        landed.push_back (nowMs() - start);
+        state.SetIterationTime ((handedOn - start) / 1000.0);
     }
 
+    state.counters["landedMs"] = median (landed);
     state.counters["MB"] = (double) controller.dataManager.documentFile.getSize() / 1.0e6;
 }
 
