@@ -136,7 +136,9 @@ void firstDelayedWriteAfterOpen (benchmark::State& state)
 //==============================================================================
 /** The message loop for three seconds after an edit while the pointer goes
     from slice to slice: the longest wait between two hover steps of a 5 ms
-    timer, beyond its period. The delayed write falls into that time. */
+    timer, beyond its period. The delayed write falls into that time; the
+    counters say when the worst wait fell and how long the worst one was
+    while the write was due (0.9 to 1.5 s after the edit). */
 void worstWaitAfterEdit (benchmark::State& state)
 {
     const auto slices = (int) state.range (0);
@@ -154,7 +156,18 @@ void worstWaitAfterEdit (benchmark::State& state)
         {
             const auto now = nowMs();
             if (last > 0)
-                worst = juce::jmax (worst, now - last - 5.0);
+            {
+                const auto wait = now - last - 5.0;
+                if (wait > worst)
+                {
+                    worst = wait;
+                    worstAt = now - editAt;
+                }
+
+                // The delayed write is due one second after the edit.
+                if (now - editAt > 900.0 && now - editAt < 1500.0)
+                    aroundWrite = juce::jmax (aroundWrite, wait);
+            }
             last = now;
 
             if (auto* previous = buttons[index])
@@ -165,28 +178,40 @@ void worstWaitAfterEdit (benchmark::State& state)
 
         juce::Array<SliceButton*> buttons;
         int index = 0;
-        double last = 0, worst = 0;
+        double editAt = 0, last = 0, worst = 0, worstAt = 0, aroundWrite = 0;
     } hover;
 
     for (auto* button : preview.sliceButtons)
         hover.buttons.add (button);
 
-    double worst = 0;
+    double worst = 0, worstAt = 0, aroundWrite = 0;
     int round = 0;
 
     for (auto _ : state)
     {
+        hover.editAt = nowMs();
         controller.setCurrentStep (everyNth (slices, 5, round++ % 5));
         hover.last = 0;
         hover.worst = 0;
+        hover.aroundWrite = 0;
         hover.startTimer (5);
         kintra::test::pumpFor (3000);
         hover.stopTimer();
-        worst = juce::jmax (worst, hover.worst);
+        if (hover.worst > worst)
+        {
+            worst = hover.worst;
+            worstAt = hover.worstAt;
+        }
+        aroundWrite = juce::jmax (aroundWrite, hover.aroundWrite);
         state.SetIterationTime (hover.worst / 1000.0);
     }
 
+    // Where the worst wait fell (ms after the edit), and the worst wait while
+    // the delayed write was due: on a loaded machine the worst of three
+    // seconds is often the machine's, not ours.
     state.counters["worstMs"] = worst;
+    state.counters["worstAtMs"] = worstAt;
+    state.counters["aroundWriteMs"] = aroundWrite;
 }
 
 //==============================================================================
