@@ -198,6 +198,23 @@ inline void writeFile (const juce::File& file, const juce::String& text)
     file.replaceWithText (text, false, false, nullptr);
 }
 
+/** The bytes of a file as they are on disk. */
+inline std::string fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return { static_cast<const char*> (data.getData()), data.getSize() };
+}
+
+/** What the framework's writer makes of the tree: createXml, then writeTo
+    with the default text format. The chase document must stay exactly that. */
+inline std::string frameworkText (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.createXml()->writeTo (out, juce::XmlElement::TextFormat());
+    return { static_cast<const char*> (out.getData()), out.getDataSize() };
+}
+
 #ifdef KINTRA_REALWORLD_DIR
 /** The folder of real host files, chosen when configuring (the cache
     variable KINTRA_REALWORLD_DIR). It lies outside the repository. */

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -31,17 +32,25 @@ FileLess::FileLess()
       minVersion ("3.0.0")
 {
     juce::File lastUsed;
+    juce::String namedPath;
 
     if (auto prefs = ExternalXml::parseOwnFile (getPrefFile()))
         if (auto* entry = ExternalXml::firstChild (prefs.get(), "lastusedfile"))
+        {
             // Only an absolute path the system can open names a file; anything
             // else is no last used file.
-            lastUsed = ExternalXml::fileNamedIn (entry->getStringAttribute ("fullpathname"));
+            namedPath = entry->getStringAttribute ("fullpathname");
+            lastUsed = ExternalXml::fileNamedIn (namedPath);
+        }
 
     std::unique_ptr<juce::XmlElement> opened;
+    juce::String whyNotOpened;
 
     if (lastUsed.existsAsFile())
-        opened = parseAcceptedDocument (lastUsed);
+        opened = parseAcceptedDocument (lastUsed, &whyNotOpened);
+    else
+        whyNotOpened = lastUsed.isDirectory() ? "It is a folder, not a file."
+                                              : "It isn't there: is the drive or folder that holds it connected?";
 
     if (opened != nullptr)
     {
@@ -55,6 +64,8 @@ FileLess::FileLess()
         if (! isTimerRunning())
             startTimer (1000);
 
+        juce::File keptAs;
+
         if (auto accepted = parseAcceptedDocument (documentFile))
         {
             documentTree = juce::ValueTree::fromXml (*accepted);
@@ -64,11 +75,18 @@ FileLess::FileLess()
             // The armed write would replace whatever the file holds: anything
             // in it that we cannot open (a foreign or too old document) is kept
             // under another name rather than destroyed.
-            moveAsideIfNotEmpty (documentFile);
+            keptAs = moveAsideIfNotEmpty (documentFile);
             if (! documentFile.existsAsFile())
                 documentFile.create();
         }
+
+        // The plug-ins now read another chase than before: the user is told
+        // which one could not be opened, and which one is used instead.
+        if (namedPath.isNotEmpty())
+            reportFallback (namedPath, whyNotOpened, keptAs);
     }
+
+    removeLeftoverTemporaryFiles();
 
     documentTree.setProperty ("version", KintraVersion::current, nullptr);
     writeLastUsedFileName();
@@ -120,22 +138,76 @@ void FileLess::clearDocumentAndUseNewFile()
 
 void FileLess::createNewFile()
 {
+    // A write to the new-document file still on its way would land after the
+    // move below and bring the earlier document back in its place.
+    writeQueue.waitUntilWritten();
+
     // The next delayed write goes to the new-document file: keep what it held.
     moveAsideIfNotEmpty (getNewDocumentFile());
     clearDocumentAndUseNewFile();
 }
 
-void FileLess::moveAsideIfNotEmpty (const juce::File& file)
+juce::File FileLess::moveAsideIfNotEmpty (const juce::File& file)
 {
     // A pipe or a device holds nothing to keep, and reading it might never end.
     if (! ExternalXml::isPlainFile (file) || file.loadFileAsString().trim().isEmpty())
-        return;
+        return {};
 
     const auto keptAs = file.getParentDirectory()
                             .getNonexistentChildFile (file.getFileNameWithoutExtension() + " (kept)",
                                                       file.getFileExtension(),
                                                       true);
-    file.moveFileTo (keptAs);
+    return file.moveFileTo (keptAs) ? keptAs : juce::File();
+}
+
+//==============================================================================
+bool FileLess::isLeftoverTemporaryFile (const juce::File& file)
+{
+    // The writer's temporary files are named after their target: its name,
+    // "_temp", a random hexadecimal number (a digit more when that name was
+    // taken), the target's extension. Only such a name beside its target is
+    // taken (the target exists before its first write), and only when it
+    // holds nothing or the start of what we write.
+    const auto name = file.getFileNameWithoutExtension();
+    const auto marker = name.lastIndexOf ("_temp");
+
+    if (marker <= 0 || file.getFileExtension() != ".xml")
+        return false;
+
+    const auto number = name.substring (marker + 5);
+
+    if (number.isEmpty() || number.length() > 10 || ! number.containsOnly ("0123456789abcdef"))
+        return false;
+
+    if (! file.getSiblingFile (name.substring (0, marker) + file.getFileExtension()).existsAsFile())
+        return false;
+
+    if (! ExternalXml::isPlainFile (file))
+        return false;
+
+    const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    juce::MemoryBlock start;
+    in.readIntoMemoryBlock (start, declaration.length());
+    return declaration.startsWith (start.toString()) && (start.getSize() > 0 || file.getSize() == 0);
+}
+
+void FileLess::removeLeftoverTemporaryFiles()
+{
+    // A write cut short (the application killed, the power gone) leaves its
+    // temporary file behind, as large as the document; nothing else ever
+    // removes it, and the Load dialog shows it.
+    juce::Array<juce::File> folders { getAppFolder(), getPrefFile().getParentDirectory() };
+    folders.addIfNotAlreadyThere (documentFile.getParentDirectory());
+
+    for (const auto& folder : folders)
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*_temp*.xml"))
+            if (file != documentFile && isLeftoverTemporaryFile (file))
+                file.deleteFile();
 }
 
 //==============================================================================
@@ -170,15 +242,24 @@ bool FileLess::versionSupported (juce::String version)
     return true;
 }
 
-std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::File& file, juce::String* whyNot)
 {
     auto root = ExternalXml::parseOwnFile (file);
-
-    if (root == nullptr || root->getTagName() != rootType)
+    const auto refuse = [whyNot] (const char* reason)
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
         return nullptr;
+    };
+
+    if (root == nullptr)
+        return refuse ("It can't be read as a chase: it may be cut short or damaged.");
+
+    if (root->getTagName() != rootType)
+        return refuse ("It isn't a Kintra chase.");
 
     if (! versionSupported (root->getStringAttribute ("version", "1.0.0")))
-        return nullptr;
+        return refuse ("It was made by an older version, which this version cannot read.");
 
     return root;
 }
@@ -189,15 +270,34 @@ bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
     return root.writeTo (file, juce::XmlElement::TextFormat());
 }
 
-void FileLess::writeLastUsedFileName()
+bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::File& file)
 {
-    if (writePreferences())
-        failureReported = false;
-    else
-        reportWriteFailure ({ getPrefFile() });
+    const juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (bytes.data(), bytes.size()))
+            return false;
+
+        out.flush(); // forces the bytes to disk before the file takes the target's place
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
-bool FileLess::writePreferences()
+void FileLess::writeLastUsedFileName()
+{
+    // Through the queue, so it never overtakes a document write handed on
+    // before; its outcome is taken in before this returns, as before.
+    writeQueue.push ({ { getPrefFile(), makePreferences() } });
+    writeQueue.waitUntilWritten();
+}
+
+std::string FileLess::makePreferences()
 {
     auto root = ExternalXml::parseOwnFile (getPrefFile());
 
@@ -214,38 +314,57 @@ bool FileLess::writePreferences()
 
     app.setAttribute ("version", running);
 
-    return writeXml (*root, getPrefFile());
+    // The framework's text, as its file writer would make it.
+    juce::MemoryOutputStream out;
+    root->writeTo (out, juce::XmlElement::TextFormat());
+    return { static_cast<const char*> (out.getData()), out.getDataSize() };
 }
 
-bool FileLess::writeDocumentAndPreferences()
+void FileLess::queueDocumentAndPreferences()
 {
     // Made again when it could not be made before or went missing since.
     getAppFolder();
 
+    // One batch: the preferences never name a file (a new one after
+    // "Save as...") before the document has been written to it. Built
+    // element by element: a list in braces would copy the document's text.
+    //
+    // The framework's writer would turn the whole tree into XML again; the
+    // text kept ready is the same, byte for byte, and only its changed
+    // pieces are made anew, in the memory of an earlier text the writing
+    // thread is done with.
+    FileWriteQueue::Batch batch (2);
+    batch[0] = { documentFile, documentText.takeText (writeQueue.takeSpareBuffer()) };
+    batch[1] = { getPrefFile(), makePreferences() };
+    writeQueue.push (std::move (batch));
+}
+
+void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results)
+{
     juce::Array<juce::File> failed;
+    bool anyNew = false;
 
-    if (auto xml = documentTree.createXml())
-        if (! writeXml (*xml, documentFile))
-            failed.add (documentFile);
-
-    if (! writePreferences())
-        failed.add (getPrefFile());
-
-    if (failed.isEmpty())
+    for (const auto& [file, written] : results)
     {
-        failureReported = false;
-        return true;
+        if (written)
+        {
+            reportedFailures.removeAllInstancesOf (file);
+            continue;
+        }
+
+        failed.add (file);
+        anyNew = reportedFailures.addIfNotAlreadyThere (file) || anyNew;
     }
 
-    reportWriteFailure (failed);
-    return false;
+    // Each file is named once while its writes keep failing: a read-only
+    // folder does not bring a dialog at every change, and the preferences
+    // failing first never keep the document's own failure from being told.
+    if (anyNew)
+        reportWriteFailure (failed);
 }
 
 void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
 {
-    if (std::exchange (failureReported, true))
-        return;
-
     juce::StringArray paths;
 
     for (const auto& file : files)
@@ -255,25 +374,49 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
                        + "\n\nYour chase stays open, and I will try again at your next change. "
                          "Is the folder read-only, or the disk full?";
 
-    // Not from inside the write: it runs in the store's constructor and in
-    // timer callbacks, and the store may be gone by the time this shows.
+    // Not from inside the write's outcome: it comes back in the store's
+    // constructor, in flushes (Load, New, closing) and from the message loop,
+    // and the store may be gone by the time this shows.
     juce::MessageManager::callAsync ([message]
     {
         DialogManager::getInstance()->show ("Oh no! Save error...", message, { "Ok" });
     });
 }
 
+void FileLess::reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs)
+{
+    auto message = "I couldn't open your last chase\n" + namedPath + "\n" + reason + "\n\nI opened\n"
+                 + documentFile.getFullPathName() + "\ninstead.";
+
+    if (keptAs != juce::File())
+        message << " What that file held is kept as\n" << keptAs.getFullPathName();
+
+    juce::MessageManager::callAsync ([message]
+    {
+        DialogManager::getInstance()->show ("Oh no! Load error...", message, { "Ok" });
+    });
+}
+
 void FileLess::timerCallback()
 {
     stopTimer();
-    writeDocumentAndPreferences();
+    queueDocumentAndPreferences();
 }
 
 bool FileLess::flushPendingWrite()
 {
-    if (! isTimerRunning())
-        return true;
+    if (isTimerRunning())
+    {
+        stopTimer();
+        queueDocumentAndPreferences();
+    }
 
-    stopTimer();
-    return writeDocumentAndPreferences();
+    // Writes handed on before count too: whoever flushes goes on as if
+    // everything were on disk.
+    return writeQueue.waitUntilWritten();
+}
+
+bool FileLess::isWritePending() const
+{
+    return isTimerRunning() || writeQueue.isBusy();
 }

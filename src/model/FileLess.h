@@ -3,6 +3,12 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
+#include "model/DocumentText.h"
+#include "model/FileWriteQueue.h"
+
+#include <utility>
+#include <vector>
+
 /** The file-backed document store.
 
     Holds the chase document, knows the file it belongs to, remembers that
@@ -10,24 +16,39 @@
     and writes the document one second after the first unsaved change.
     Arming the write while it is already armed does nothing, so every edit of
     that second goes out together.
+
+    The text of the document and of the preferences is made on the message
+    thread when the write is due; putting it into the files (the slow part
+    for a large document, and far slower on a busy disk) is left to a thread
+    of the store's own, which writes the document before the preferences that
+    name it. Whoever needs the files on disk (another document replacing this
+    one, the application ending) calls flushPendingWrite, which waits for them.
 */
 class FileLess : public juce::Timer
 {
 public:
     FileLess();
 
-    /** Writes a write that is still armed: an edit of the last second before
-        the application ends is not lost. */
+    /** Writes a write that is still armed and waits for every write under
+        way: an edit of the last second before the application ends is not
+        lost, and no file is left half-written. */
     ~FileLess() override;
 
-    /** The delayed write: document first, then the preferences. */
+    /** The delayed write: the text of the document and of the preferences
+        as they are now, handed to the writing thread (document first). */
     void timerCallback() override;
 
-    /** Writes an armed document and the preferences now and disarms the delayed
-        write, so nothing of the last second is lost when the application ends
-        or another document replaces this one. Returns false when a write
-        failed; true when nothing was armed. */
+    /** Writes an armed document and the preferences now, disarms the delayed
+        write, and waits until every write handed on before is on disk too, so
+        nothing of the last second is lost when the application ends or
+        another document replaces this one. Returns false when any of those
+        writes failed (the user is told); true when all landed or nothing was
+        pending. */
     bool flushPendingWrite();
+
+    /** Whether a write is armed, on its way to disk, or its outcome has not
+        been taken in yet. */
+    bool isWritePending() const;
 
     /** "Kintra" in the user's documents, created when missing. */
     static juce::File getAppFolder();
@@ -51,12 +72,24 @@ public:
         compared position by position on the first three numbers). */
     bool versionSupported (juce::String version);
 
-    /** Records the current document file and the running version in the preferences. */
+    /** Records the current document file and the running version in the
+        preferences, behind every write handed on before; returns once the
+        preferences are written. */
     void writeLastUsedFileName();
 
     /** Writes the root with the framework's default text format (XML declaration,
         60-column wrap, CR LF). The framework writes through a temporary file. */
     static bool writeXml (const juce::XmlElement& root, const juce::File& file);
+
+    /** Writes the bytes to a temporary file beside the target (named as the
+        framework names them), forces them to disk and then puts that file
+        in the target's place, so a write cut short never leaves half a file. */
+    static bool writeThroughTemporaryFile (const std::string& bytes, const juce::File& file);
+
+    /** Whether the file is a temporary file our writes leave behind when cut
+        short: named as the writer names them, holding nothing or the start
+        of an XML file as we write it. */
+    static bool isLeftoverTemporaryFile (const juce::File& file);
 
     juce::ValueTree documentTree;
     juce::File documentFile;
@@ -64,24 +97,51 @@ public:
     juce::String minVersion;
 
 private:
-    /** The root element of a file whose content is a chase document we accept. */
-    std::unique_ptr<juce::XmlElement> parseAcceptedDocument (const juce::File& file);
+    /** The root element of a file whose content is a chase document we
+        accept; otherwise nullptr, and why it was refused for the user. */
+    std::unique_ptr<juce::XmlElement> parseAcceptedDocument (const juce::File& file, juce::String* whyNot = nullptr);
 
     void clearDocumentAndUseNewFile();
 
-    /** Document then preferences; false when either write failed, which the
-        user is told about. The document stays in memory either way, and the
-        next change arms the write again. */
-    bool writeDocumentAndPreferences();
-    bool writePreferences();
+    /** Hands the document and then the preferences to the writing thread.
+        A failed write is told to the user when its outcome comes back; the
+        document stays in memory either way, and the next change arms the
+        write again. */
+    void queueDocumentAndPreferences();
+
+    /** The preferences file's text naming the current document and the
+        running version; notes in versionChanged when it held another one. */
+    std::string makePreferences();
+
+    /** Tells the user about files whose write failed for the first time
+        since they were last written (all failed files named, the document
+        first); forgets a file once it is written again. */
+    void noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results);
 
     /** A notice through the dialog manager naming the files that could not be
-        written, shown once the current message has been handled. One notice
-        per run of failures: none again until a write has succeeded, so that
-        a read-only folder does not bring a dialog at every change. */
+        written, shown once the current message has been handled. */
     void reportWriteFailure (const juce::Array<juce::File>& files);
-    bool failureReported = false;
-    static void moveAsideIfNotEmpty (const juce::File& file);
+    juce::Array<juce::File> reportedFailures;
+
+    /** Tells the user, once the current message has been handled, that the
+        chase named in the preferences could not be opened, why, and which
+        file is used instead. */
+    void reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs);
+
+    /** Moves a file that holds something aside under a free name; the new name. */
+    static juce::File moveAsideIfNotEmpty (const juce::File& file);
+
+    /** Removes the temporary files that writes cut short left beside the
+        document and the preferences. */
+    void removeLeftoverTemporaryFiles();
+
+    // After documentTree: it listens to that object, so it must go first.
+    DocumentText documentText { documentTree };
+
+    // Last: its thread ends first, and the outcomes it hands back use the
+    // members above.
+    FileWriteQueue writeQueue { &FileLess::writeThroughTemporaryFile,
+                                [this] (const FileWriteQueue::Results& results) { noteWriteResults (results); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)
 };

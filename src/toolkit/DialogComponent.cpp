@@ -89,10 +89,62 @@ void DialogComponent::layOutMessage()
 }
 
 //==============================================================================
+namespace
+{
+/** The text with every word wider than the line broken over several lines,
+    after a "/" where one fits: the framework's layout breaks lines only at
+    spaces and cuts off the rest of a long word, and a long path must be
+    read whole to tell which file is meant. */
+juce::String breakLongWords (const juce::String& text, const juce::Font& font, float width)
+{
+    if (width <= 0.0f)
+        return text;
+
+    juce::String result, word;
+
+    const auto flushWord = [&]
+    {
+        while (word.length() > 1 && font.getStringWidthFloat (word) > width)
+        {
+            int fits = 1;
+            while (fits < word.length() && font.getStringWidthFloat (word.substring (0, fits + 1)) <= width)
+                ++fits;
+
+            const auto slash = word.substring (0, fits).lastIndexOfChar ('/');
+            const auto cut = slash > 0 ? slash + 1 : fits;
+            result << word.substring (0, cut) << "\n";
+            word = word.substring (cut);
+        }
+
+        result << word;
+        word.clear();
+    };
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (juce::CharacterFunctions::isWhitespace (c))
+        {
+            flushWord();
+            result << juce::String::charToString (c);
+        }
+        else
+        {
+            word << juce::String::charToString (c);
+        }
+    }
+
+    flushWord();
+    return result;
+}
+} // namespace
+
 juce::TextLayout DialogComponent::MessageLabel::layOut (float width) const
 {
     juce::AttributedString text;
-    text.append (getText(), getFont(), findColour (textColourId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));
+    text.append (breakLongWords (getText(), getFont(), width), getFont(),
+                 findColour (textColourId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));
     text.setJustification (getJustificationType());
 
     juce::TextLayout layout;

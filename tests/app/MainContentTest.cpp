@@ -2,6 +2,7 @@
 // "2 Faces" preset, without a window.
 #include <gtest/gtest.h>
 
+#include "FileLandings.h"
 #include "app/MainContentFixtures.h"
 #include "achievements/Achievements.h"
 #include "app/FileHelper.h"
@@ -308,10 +309,9 @@ TEST_F (MainContentTest, NewKeepsTheChaseOpenWhenItsLastChangeCannotBeWritten)
     EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] })) << "the unwritten change is still open";
     EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
 
-    // The user is told once the failed write has returned, naming the file.
-    ASSERT_TRUE (pumpUntil ([this] { return ! dialogs.shown.empty(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! dialogs.shown.empty(); }, 3000)) << "the failed write is told";
     EXPECT_EQ (dialogs.shown[0].title, "Oh no! Save error...");
-    EXPECT_TRUE (dialogs.shown[0].message.contains (document.getFullPathName()));
+    EXPECT_TRUE (dialogs.shown[0].message.contains (document.getFullPathName())) << dialogs.shown[0].message;
 }
 
 //==============================================================================
@@ -334,9 +334,11 @@ TEST_F (MainContentTest, SaveAsWritesTheNewFileASecondLater)
     EXPECT_EQ (target.getSize(), 0) << "nothing is written at once";
     EXPECT_EQ (target.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no),
                juce::Array<juce::File> { target }) << "nothing is left beside it";
+    FileLandings landings ({ target.getParentDirectory(), prefFile().getParentDirectory() });
 
     ASSERT_TRUE (waitForWrite (*controller));
     EXPECT_GE (juce::Time::getMillisecondCounter() - startedAt, 900u);
+    EXPECT_EQ (landings.names(), "show.xml preferences.xml") << "the preferences name the file once it holds the chase";
     EXPECT_EQ (stepOnDisk (target, 0, 0), (StepSlices { sliceIds[11] }));
     EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + target.getFullPathName() + "\""));
 

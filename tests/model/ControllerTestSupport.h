@@ -56,11 +56,12 @@ inline void addScreen (ChaseController& c, const juce::Array<Slice>& slices)
     c.dataManager.loadTree (DataIdentifiers::Screens).appendChild (screen.toValueTree(), nullptr);
 }
 
-/** Waits until the document store's delayed write has happened (at once when
-    none is armed). Generous: on a loaded machine the write comes late. */
+/** Waits until the document store's delayed write has landed on disk (at once
+    when none is armed or on its way). Generous: on a loaded machine the write
+    comes late. */
 inline bool waitForWrite (ChaseController& c, int timeoutMs = 10000)
 {
-    return pumpUntil ([&c] { return ! c.dataManager.isTimerRunning(); }, timeoutMs);
+    return pumpUntil ([&c] { return ! c.dataManager.isWritePending(); }, timeoutMs);
 }
 
 inline juce::ValueTree sequencesOf (ChaseController& c)

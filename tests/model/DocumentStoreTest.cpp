@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "FileLandings.h"
 #include "TestSupport.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
+#include "model/DocumentText.h"
 #include "toolkit/DialogManager.h"
 
 #include <atomic>
@@ -217,28 +219,66 @@ TEST (DocumentStore, RejectedLastUsedDocumentFallsBackToNewDocumentFile)
           { writeFile (f, "<!DOCTYPE Kintra [<!ENTITY a \"&a;&a;\">]><Kintra version=\"3.2.0\">&a;</Kintra>"); } },
     };
 
+    juce::StringArray notices;
+    DialogManager::getInstance()->setTestResponder ([&] (auto& title, auto& message, auto&)
+    {
+        notices.add (title + "|" + message);
+        return 0;
+    });
+
     for (const auto& c : cases)
     {
         TemporaryHome home;
+        notices.clear();
         const auto doc = documents().getChildFile ("old.xml");
         c.make (doc);
         writePrefsNaming (doc);
         const auto before = doc.existsAsFile() ? doc.loadFileAsString() : juce::String();
 
-        DataManager store;
-        EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName()) << c.name;
-        EXPECT_TRUE (store.isTimerRunning()) << c.name;
-        EXPECT_EQ (store.documentTree.getNumChildren(), 0) << c.name;
-        if (doc.existsAsFile())
         {
-            EXPECT_EQ (doc.loadFileAsString(), before) << c.name << ": the rejected file is left as it was";
+            DataManager store;
+            EXPECT_EQ (store.documentFile.getFullPathName(), newDocFile().getFullPathName()) << c.name;
+            EXPECT_TRUE (store.isTimerRunning()) << c.name;
+            EXPECT_EQ (store.documentTree.getNumChildren(), 0) << c.name;
+            EXPECT_TRUE (notices.isEmpty()) << c.name << ": told from inside the constructor";
+            if (doc.existsAsFile())
+            {
+                EXPECT_EQ (doc.loadFileAsString(), before) << c.name << ": the rejected file is left as it was";
+            }
+            EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << c.name;
+
+            // The plug-ins read another chase now: the user is told which
+            // file could not be opened and which one is used instead.
+            ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000)) << c.name << ": nothing said";
+            EXPECT_TRUE (notices[0].startsWith ("Oh no! Load error...|")) << notices[0];
+            EXPECT_TRUE (notices[0].contains (doc.getFullPathName())) << c.name << ": " << notices[0];
+            EXPECT_TRUE (notices[0].contains (newDocFile().getFullPathName())) << c.name << ": " << notices[0];
+            EXPECT_LT (notices[0].indexOf (doc.getFullPathName()), notices[0].indexOf (newDocFile().getFullPathName()));
         }
-        EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << c.name;
+
+        // Told once: the next start opens the new-document file without a word.
+        DataManager next;
+        pumpFor (300);
+        EXPECT_EQ (notices.size(), 1) << c.name;
     }
+
+    // No chase named at all (the very first start): nothing to tell.
+    {
+        TemporaryHome home;
+        notices.clear();
+        DataManager store;
+        pumpFor (300);
+        EXPECT_TRUE (notices.isEmpty());
+    }
+
+    DialogManager::getInstance()->setTestResponder (nullptr);
 }
 
 TEST (DocumentStore, PipesInPlaceOfItsFilesNeitherBlockNorAreWrittenInto)
 {
+    DialogManager::getInstance()->setTestResponder ([] (auto&, auto&, auto&) { return 0; });
+    const juce::ScopeGuard noResponder { [] { DialogManager::getInstance()->setTestResponder (nullptr); } };
+
     // The preferences name a pipe as the last used document.
     {
         TemporaryHome home;
@@ -276,6 +316,9 @@ TEST (DocumentStore, PipesInPlaceOfItsFilesNeitherBlockNorAreWrittenInto)
 
 TEST (DocumentStore, FallbackOpensAnAcceptedNewDocumentFile)
 {
+    juce::StringArray notices;
+    DialogManager::getInstance()->setTestResponder ([&] (auto&, auto& message, auto&) { notices.add (message); return 0; });
+    const juce::ScopeGuard noResponder { [] { DialogManager::getInstance()->setTestResponder (nullptr); } };
     writeFile (newDocFile(), chaseWithVersion ("3.1.0"));
     writePrefsNaming (documents().getChildFile ("gone.xml"));
 
@@ -283,6 +326,11 @@ TEST (DocumentStore, FallbackOpensAnAcceptedNewDocumentFile)
     EXPECT_EQ (store.documentFile, newDocFile());
     EXPECT_EQ (static_cast<int> (store.loadTree (DataIdentifiers::Sequences).getProperty ("last")), 20);
     EXPECT_TRUE (keptFiles().isEmpty());
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000));
+    EXPECT_TRUE (notices[0].contains (documents().getChildFile ("gone.xml").getFullPathName())) << notices[0];
+    EXPECT_TRUE (notices[0].contains (newDocFile().getFullPathName())) << notices[0];
+    EXPECT_FALSE (notices[0].contains ("kept")) << "nothing was moved aside";
 }
 
 TEST (DocumentStore, RejectedNewDocumentContentIsMovedAsideNotDestroyed)
@@ -478,11 +526,22 @@ TEST (DocumentStore, BinaryValueClaimingMoreThanItCarriesIsSetAside)
         writeFile (doc, damaged);
         writePrefsNaming (doc);
 
+        juce::StringArray notices;
+        DialogManager::getInstance()->setTestResponder ([&] (auto&, auto& message, auto&) { notices.add (message); return 0; });
         {
             DataManager store;
             EXPECT_EQ (store.documentFile, newDocFile());
             EXPECT_EQ (store.documentTree.getNumChildren(), 0);
             EXPECT_TRUE (store.flushPendingWrite());
+        }
+        ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000));
+        DialogManager::getInstance()->setTestResponder (nullptr);
+
+        // Set aside under another name, the user is told where it is.
+        if (! asLastUsed)
+        {
+            EXPECT_TRUE (notices[0].contains (appFolder().getChildFile ("NewKintraDocument (kept).xml").getFullPathName()))
+                << notices[0];
         }
 
         EXPECT_LT (newDocFile().getSize(), 1000);
@@ -523,7 +582,150 @@ TEST (DocumentStore, FlushPendingWriteWritesAnArmedDocumentNowAndDisarms)
     EXPECT_FALSE (store.flushPendingWrite());
     EXPECT_FALSE (store.isTimerRunning());
     EXPECT_TRUE (pumpUntil ([&] { return notices.size() == 1; }, 2000));
+
+    // Handed on when the second came, and failing: the flush waits for it
+    // and says so too.
+    store.startTimer (1000);
+    store.timerCallback();
+    EXPECT_FALSE (store.flushPendingWrite());
+    EXPECT_FALSE (store.isWritePending());
     DialogManager::getInstance()->setTestResponder (nullptr);
+}
+
+namespace
+{
+/** Makes the document a few megabytes large, so that writing it takes a
+    while and a write that is still on its way can be caught. */
+void fillWithSlices (FileLess& store, int count)
+{
+    juce::ValueTree screen ("screen");
+    for (int i = 0; i < count; ++i)
+    {
+        juce::ValueTree slice ("slice");
+        slice.setProperty ("name", "LED " + juce::String (i), nullptr);
+        slice.setProperty ("uniqueId", juce::int64 (1670085950000 + i), nullptr);
+        slice.setProperty ("x", static_cast<double> (i) * 0.37, nullptr);
+        screen.appendChild (slice, nullptr);
+    }
+    store.loadTree (DataIdentifiers::Screens).appendChild (screen, nullptr);
+}
+
+void edit (FileLess& store, int last)
+{
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", last, nullptr);
+    if (! store.isTimerRunning())
+        store.startTimer (1000);
+}
+
+juce::Array<juce::File> temporaryFilesIn (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, true, "*_temp*");
+}
+} // namespace
+
+TEST (DocumentStore, TheDocumentLandsBeforeThePreferencesThatNameIt)
+{
+    DataManager store;
+    ASSERT_TRUE (store.flushPendingWrite());
+    const auto savedAs = documents().getChildFile ("shows/Saved.xml");
+    writeFile (savedAs, "");
+    FileLandings landings ({ appFolder(), prefFile().getParentDirectory(), savedAs.getParentDirectory() });
+    ASSERT_TRUE (landings.watching);
+
+    // A write on its way when the user saves the chase under another name:
+    // the new file gets the next write, and the preferences name it only
+    // once it holds the chase.
+    edit (store, 3);
+    store.timerCallback();
+    store.documentFile = savedAs;
+    edit (store, 4);
+    ASSERT_TRUE (pumpUntil ([&] { return ! store.isWritePending(); }, 5000));
+
+    EXPECT_EQ (landings.names(), "NewKintraDocument.xml preferences.xml Saved.xml preferences.xml");
+    EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"3\""));
+    EXPECT_EQ (fileBytes (savedAs), frameworkText (store.documentTree));
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + savedAs.getFullPathName() + "\""));
+}
+
+TEST (DocumentStore, AFlushLeavesTheLatestTextOnDisk)
+{
+    DataManager store;
+    fillWithSlices (store, 50000);
+    ASSERT_TRUE (store.flushPendingWrite());
+    ASSERT_GT (newDocFile().getSize(), 3000000);
+
+    // The expected text is made before the write is handed on: making it
+    // takes long enough for the write to land meanwhile.
+    struct Case { const char* name; std::function<void()> make; };
+    int last = 0;
+    std::string expected;
+    const auto editAndExpect = [&]
+    {
+        edit (store, ++last);
+        expected = frameworkText (store.documentTree);
+    };
+    const std::vector<Case> cases {
+        { "armed", [&] { editAndExpect(); } },
+        { "handed on to be written", [&] { editAndExpect(); store.timerCallback(); } },
+        { "handed on, then armed again", [&] { editAndExpect(); store.timerCallback(); editAndExpect(); } },
+        { "handed on three times", [&]
+          {
+              for (int i = 0; i < 3; ++i)
+              {
+                  editAndExpect();
+                  store.timerCallback();
+              }
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.make();
+
+        EXPECT_TRUE (store.flushPendingWrite()) << c.name;
+        EXPECT_EQ (fileBytes (newDocFile()), expected) << c.name;
+        EXPECT_FALSE (store.isWritePending()) << c.name;
+        EXPECT_TRUE (temporaryFilesIn (appFolder()).isEmpty()) << c.name;
+    }
+}
+
+TEST (DocumentStore, GoingAwayLeavesTheLatestTextOnDisk)
+{
+    for (const auto handedOn : { false, true })
+    {
+        TemporaryHome home;
+        std::string expected;
+        {
+            DataManager store;
+            fillWithSlices (store, 50000);
+            ASSERT_TRUE (store.flushPendingWrite());
+            edit (store, 5);
+            expected = frameworkText (store.documentTree);
+
+            if (handedOn)
+                store.timerCallback();
+        }
+
+        EXPECT_EQ (fileBytes (newDocFile()), expected) << (handedOn ? "handed on" : "armed");
+        EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
+        EXPECT_TRUE (temporaryFilesIn (appFolder()).isEmpty());
+    }
+}
+
+TEST (DocumentStore, NewKeepsAsideAWriteStillOnItsWay)
+{
+    DataManager store;
+    fillWithSlices (store, 50000);
+    edit (store, 6);
+    const auto expected = frameworkText (store.documentTree);
+    store.timerCallback();
+    store.createNewFile();
+
+    const auto kept = keptFiles();
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (fileBytes (kept[0]), expected);
+    EXPECT_TRUE (store.flushPendingWrite());
+    EXPECT_EQ (newDocFile().getSize(), 0) << "the earlier document came back in the new one's place";
 }
 
 namespace
@@ -579,13 +781,17 @@ TEST (DocumentStore, AFailedWriteIsReportedOnceAndTriedAgainAtTheNextChange)
             EXPECT_TRUE (notices[0].contains (c.named().getFullPathName())) << c.name << ": " << notices[0];
             EXPECT_TRUE (notices[0].endsWith ("|Ok"));
 
-            // The armed write of the new document fails too, and so does the
-            // next change: the user has been told, once.
+            // The armed write of the new document fails too: that is told on
+            // its own (the chase first). The next change fails again, and
+            // the user has been told about both files, once.
+            ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 2; }, 3000)) << c.name << ": the chase's failure untold";
+            EXPECT_TRUE (notices[1].contains (newDocFile().getFullPathName())) << c.name << ": " << notices[1];
+            EXPECT_LT (notices[1].indexOf (newDocFile().getFullPathName()), notices[1].indexOf (prefFile().getFullPathName()));
             store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 7, nullptr);
             if (! store.isTimerRunning())
                 store.startTimer (1000);
             pumpFor (2500);
-            EXPECT_EQ (notices.size(), 1) << c.name;
+            EXPECT_EQ (notices.size(), 2) << c.name;
             EXPECT_FALSE (newDocFile().existsAsFile() && newDocFile().getSize() > 0);
             EXPECT_EQ (static_cast<int> (store.loadTree (DataIdentifiers::Sequences).getProperty ("last")), 7) << "kept in memory";
 
@@ -593,7 +799,8 @@ TEST (DocumentStore, AFailedWriteIsReportedOnceAndTriedAgainAtTheNextChange)
             ASSERT_TRUE (c.mendIt()) << c.name;
             store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 8, nullptr);
             store.startTimer (1000);
-            ASSERT_TRUE (pumpUntil ([] { return newDocFile().loadFileAsString().contains ("last=\"8\""); }, 3000)) << c.name;
+            ASSERT_TRUE (pumpUntil ([&] { return ! store.isWritePending(); }, 3000)) << c.name;
+            EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"8\"")) << c.name;
             EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
 
             // A later failure is a new one: told again.
@@ -601,11 +808,172 @@ TEST (DocumentStore, AFailedWriteIsReportedOnceAndTriedAgainAtTheNextChange)
             writeFile (newDocFile().getChildFile ("inside.txt"), "x");
             store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 9, nullptr);
             store.startTimer (1000);
-            ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 2; }, 3000)) << c.name;
-            EXPECT_TRUE (notices[1].contains (newDocFile().getFullPathName()));
+            ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 3; }, 3000)) << c.name;
+            EXPECT_TRUE (notices[2].contains (newDocFile().getFullPathName()));
             newDocFile().deleteRecursively();
         }
 
         DialogManager::getInstance()->setTestResponder (nullptr);
     }
+}
+
+TEST (DocumentStore, EveryFileThatFailsIsNamedTheDocumentFirst)
+{
+    // A read-only app folder holding an earlier chase: the preferences fail
+    // at once, the chase itself at its first write. Both are told.
+    const auto show = appFolder().getChildFile ("Show.xml");
+    writeFile (show, chaseWithVersion ("3.2.0"));
+    writePrefsNaming (show);
+
+    juce::StringArray notices;
+    DialogManager::getInstance()->setTestResponder ([&] (auto&, auto& message, auto&) { notices.add (message); return 0; });
+    const juce::ScopeGuard mend { [&]
+    {
+        setImmutable (prefFile().getParentDirectory(), false);
+        setImmutable (appFolder(), false);
+        DialogManager::getInstance()->setTestResponder (nullptr);
+    } };
+
+    if (! setImmutable (appFolder(), true) || ! setImmutable (prefFile().getParentDirectory(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    DataManager store;
+    ASSERT_EQ (store.documentFile, show);
+    ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 1; }, 3000));
+    EXPECT_TRUE (notices[0].contains (prefFile().getFullPathName())) << notices[0];
+
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 7, nullptr);
+    store.startTimer (1000);
+    ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 2; }, 3000)) << "the chase's own failure is never told";
+    const auto& second = notices[1];
+    EXPECT_TRUE (second.contains (show.getFullPathName())) << second;
+    EXPECT_TRUE (second.contains (prefFile().getFullPathName())) << second;
+    EXPECT_LT (second.indexOf (show.getFullPathName()), second.indexOf (prefFile().getFullPathName())) << "the chase first";
+
+    // Both told: further failing changes bring no more dialogs.
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 8, nullptr);
+    store.startTimer (1000);
+    pumpFor (2000);
+    EXPECT_EQ (notices.size(), 2);
+    EXPECT_EQ (show.loadFileAsString(), chaseWithVersion ("3.2.0"));
+
+    // Mended, the next change is written; a failure after that is told again.
+    setImmutable (prefFile().getParentDirectory(), false);
+    setImmutable (appFolder(), false);
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 9, nullptr);
+    store.startTimer (1000);
+    ASSERT_TRUE (pumpUntil ([&] { return show.loadFileAsString().contains ("last=\"9\""); }, 3000));
+    ASSERT_TRUE (setImmutable (appFolder(), true));
+    store.loadTree (DataIdentifiers::Sequences).setProperty ("last", 10, nullptr);
+    store.startTimer (1000);
+    ASSERT_TRUE (pumpUntil ([&] { return notices.size() == 3; }, 3000));
+    EXPECT_TRUE (notices[2].contains (show.getFullPathName())) << notices[2];
+    EXPECT_FALSE (notices[2].contains (prefFile().getFullPathName())) << "the preferences were written";
+}
+
+//==============================================================================
+TEST (DocumentStore, OnlyOurOwnLeftoverTemporaryFilesAreRemovedAtStart)
+{
+    const auto show = documents().getChildFile ("shows/Show.xml");
+    writeFile (show, chaseWithVersion ("3.2.0"));
+    writePrefsNaming (show);
+    writeFile (newDocFile(), chaseWithVersion ("3.2.0"));
+
+    const juce::String cutShort = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Kintra version=\"3.2.0\">\r\n  <scr";
+    struct Case { juce::File file; juce::String content; bool removed; };
+    const std::vector<Case> cases {
+        { show.getSiblingFile ("Show_temp1a2b3c4d.xml"), cutShort, true },
+        { show.getSiblingFile ("Show_tempffffffff2.xml"), cutShort, true },
+        { show.getSiblingFile ("Show_temp7.xml"), "", true },
+        { show.getSiblingFile ("Show_temp9f.xml"), "<?xml vers", true },
+        { newDocFile().getSiblingFile ("NewKintraDocument_temp0b.xml"), cutShort, true },
+        { prefFile().getSiblingFile ("preferences_temp3c.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", true },
+        // Not of our making: another form of name, no target beside it, other content.
+        { show.getSiblingFile ("Show_tempZZ.xml"), cutShort, false },
+        { show.getSiblingFile ("Show_temp1A.xml"), cutShort, false },
+        { show.getSiblingFile ("Show_temp.xml"), cutShort, false },
+        { show.getSiblingFile ("Show_temp1a.txt"), cutShort, false },
+        { show.getSiblingFile ("Show_temp1a2b3c4d5e6f.xml"), cutShort, false },
+        { show.getSiblingFile ("Gone_temp1a.xml"), cutShort, false },
+        { show.getSiblingFile ("Show_temp2b.xml"), "my own notes", false },
+        { show.getSiblingFile ("Show_temp3b.xml"), "<?xml version=\"1.0\"?><notes/>", false },
+        { documents().getChildFile ("elsewhere/Show_temp1a.xml"), cutShort, false },
+    };
+
+    for (const auto& c : cases)
+        writeFile (c.file, c.content);
+
+    DataManager store;
+    ASSERT_EQ (store.documentFile, show);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (! c.file.exists(), c.removed) << c.file.getFullPathName();
+
+    EXPECT_EQ (show.loadFileAsString(), chaseWithVersion ("3.2.0"));
+}
+
+namespace
+{
+const char* const writeTargetVariable = "KINTRA_TEST_WRITE_TARGET";
+}
+
+// Run by the test below in a process of its own, which it kills: writes a
+// large document to the named target for ever, as the delayed write does.
+TEST (DocumentStoreChild, WritesALargeDocumentUntilKilled)
+{
+    const auto* target = std::getenv (writeTargetVariable);
+
+    if (target == nullptr)
+        GTEST_SKIP() << "only run as the child of LeftoversOfAWriteKilledMidwayAreRemovedAtTheNextStart";
+
+    juce::ValueTree document ("Kintra");
+    document.setProperty ("version", "3.2.0", nullptr);
+    juce::ValueTree screens ("screens");
+    for (int i = 0; i < 300000; ++i)
+    {
+        juce::ValueTree slice ("slice");
+        slice.setProperty ("name", "LED " + juce::String (i), nullptr);
+        slice.setProperty ("uniqueId", juce::int64 (1670085950000 + i), nullptr);
+        slice.setProperty ("x", static_cast<double> (i) * 0.37, nullptr);
+        screens.appendChild (slice, nullptr);
+    }
+    document.appendChild (screens, nullptr);
+    DocumentText text (document);
+    const auto bytes = text.getText();
+
+    for (;;)
+        FileLess::writeThroughTemporaryFile (bytes, juce::File (target));
+}
+
+TEST (DocumentStore, LeftoversOfAWriteKilledMidwayAreRemovedAtTheNextStart)
+{
+    writeFile (newDocFile(), chaseWithVersion ("3.2.0"));
+    writePrefsNaming (newDocFile());
+    const auto leftovers = [] { return appFolder().findChildFiles (juce::File::findFiles, false, "*_temp*"); };
+
+    ::setenv (writeTargetVariable, newDocFile().getFullPathName().toRawUTF8(), 1);
+    juce::Random random;
+
+    // Killed (SIGKILL) at a random moment once it has written the document
+    // a first time; a kill between two writes leaves nothing, so a few tries.
+    for (int attempt = 0; attempt < 8 && leftovers().isEmpty(); ++attempt)
+    {
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                      "--gtest_filter=DocumentStoreChild.WritesALargeDocumentUntilKilled" },
+                                  0));
+        ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 1000000; }, 20000)) << "the child never wrote";
+        juce::Thread::sleep (random.nextInt (60));
+        ASSERT_TRUE (child.kill());
+        child.waitForProcessToFinish (5000);
+    }
+
+    ::unsetenv (writeTargetVariable);
+    ASSERT_FALSE (leftovers().isEmpty()) << "no write was cut short";
+
+    // The document itself was never touched half-way: it opens whole.
+    DataManager store;
+    EXPECT_EQ (store.documentFile, newDocFile());
+    EXPECT_EQ (store.loadTree (DataIdentifiers::Screens).getNumChildren(), 300000);
+    EXPECT_TRUE (leftovers().isEmpty()) << leftovers()[0].getFullPathName();
 }

@@ -177,6 +177,47 @@ TEST_F (DialogGui, LongMessageScrollsToItsLastLine)
     EXPECT_FALSE (shortOne.getMessageViewport().canScrollVertically());
 }
 
+TEST_F (DialogGui, LongPathIsShownWholeOverSeveralLines)
+{
+    // A path without a space, far wider than a line, as failed writes name them.
+    const juce::String path = "/tmp/kintra-home-AbCdEf/Documents/Kintra/preferences/"
+                              "preferences-of-the-show-on-tour-2026/preferences.xml";
+    const auto messageWith = [] (const juce::String& file)
+    {
+        return "I couldn't save to\n" + file + "\n\nYour chase stays open.";
+    };
+
+    DialogComponent dialog ("Oh no! Save error...", messageWith (path), { "Ok" });
+    DialogComponent shortPath ("Oh no! Save error...", messageWith ("/tmp/a.xml"), { "Ok" });
+    DialogManager::getInstance()->applyColours (dialog);
+    auto& label = dialog.getMessageLabel();
+
+    // Painted into an image twice as wide as the label, nothing of the text
+    // lands beyond its right edge: the path goes on over further lines.
+    juce::Image image (juce::Image::ARGB, label.getWidth() * 2, label.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        static_cast<juce::Component&> (label).paint (g);
+    }
+
+    int inkInside = 0, inkBeyond = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0x80)
+                ++(x < label.getWidth() ? inkInside : inkBeyond);
+
+    EXPECT_GT (inkInside, 1000);
+    EXPECT_EQ (inkBeyond, 0) << "the end of the path is cut off";
+    EXPECT_GE (label.getHeight() - shortPath.getMessageLabel().getHeight(), 24) << "a line more for the path";
+    EXPECT_EQ (label.getText(), messageWith (path)) << "the message itself is unchanged";
+
+    const auto artefacts = juce::File (KINTRA_ARTEFACT_DIR);
+    artefacts.createDirectory();
+    juce::FileOutputStream out (artefacts.getChildFile ("dialog-long-path.png"));
+    if (out.openedOk() && out.setPosition (0) && out.truncate().wasOk())
+        juce::PNGImageFormat().writeImageToStream (dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f), out);
+}
+
 //==============================================================================
 TEST_F (DialogManagerGui, ShowReturnsOnlyAfterARealClickWithThatButtonsIndex)
 {

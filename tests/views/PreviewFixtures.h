@@ -108,7 +108,7 @@ inline StepSlices stepOnDisk (const juce::File& document, int sequence, int step
 /** Waits for the delayed write to store the step as expected. */
 inline bool diskHolds (ChaseController& c, const StepSlices& expected, int timeoutMs = 4000)
 {
-    return pumpUntil ([&] { return ! c.dataManager.isTimerRunning()
+    return pumpUntil ([&] { return ! c.dataManager.isWritePending()
                                    && stepOnDisk (c.dataManager.documentFile, c.currentSequence, c.currentStep) == expected; },
                       timeoutMs);
 }
