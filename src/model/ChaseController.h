@@ -8,6 +8,7 @@
 #include "factory/GridPattern.h"
 #include "factory/SliceGrid.h"
 #include "model/DataManager.h"
+#include "model/DecodedScreens.h"
 #include "model/Screen.h"
 #include "model/StepSlices.h"
 #include "model/UpdateableComponent.h"
@@ -105,6 +106,7 @@ public:
 private:
     juce::int64 startTimeMs = 0;
     SliceGrid sliceGrid;
+    DecodedScreens decodedScreens { dataManager.documentTree };
 
 public:
     bool factoryActive = false;
