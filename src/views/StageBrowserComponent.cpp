@@ -7,6 +7,8 @@
 #include "views/ScreenBrowserComponent.h"
 #include "views/SliceBrowserComponent.h"
 
+#include <unordered_map>
+
 StageBrowserComponent::StageBrowserComponent()
     : FoldableComponent (false)
 {
@@ -72,14 +74,23 @@ void StageBrowserComponent::updateSlices()
     if (controller == nullptr)
         return;
 
+    // The rows of each id, looked up once per slice: at LED-wall scale a scan
+    // of every row for every slice takes seconds.
+    std::unordered_map<juce::int64, juce::Array<SliceBrowserComponent*>> rowsById;
+    rowsById.reserve ((size_t) sliceRows.size());
+
+    for (auto* row : sliceRows)
+        rowsById[row->uniqueId].add (row);
+
     for (const auto& screen : controller->getScreens())
         for (const auto& slice : screen.slices)
-            for (auto* row : sliceRows)
-                if (row->uniqueId == slice.uniqueId && row->enabled != slice.enabled)
-                {
-                    row->enabled = slice.enabled;
-                    row->repaint();
-                }
+            if (const auto found = rowsById.find (slice.uniqueId); found != rowsById.end())
+                for (auto* row : found->second)
+                    if (row->enabled != slice.enabled)
+                    {
+                        row->enabled = slice.enabled;
+                        row->repaint();
+                    }
 }
 
 //==============================================================================
@@ -90,8 +101,8 @@ void StageBrowserComponent::screenFolded (juce::int64 screenId, bool open)
 
     // Hiding a screen is not an edit of the chase: it stays out of the undo history.
     for (auto screen : controller->dataManager.loadTree (DataIdentifiers::Screens))
-        if (static_cast<juce::int64> (screen.getProperty ("uniqueId", 0)) == screenId)
-            screen.setProperty ("enabled", open, nullptr);
+        if (static_cast<juce::int64> (screen.getProperty (DataIdentifiers::UniqueId, 0)) == screenId)
+            screen.setProperty (DataIdentifiers::Enabled, open, nullptr);
 
     controller->save();
 
