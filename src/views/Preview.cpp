@@ -520,22 +520,27 @@ void Preview::updateSlices()
     {
         const BulkChange bulk (*this, false);
 
-        std::unordered_map<juce::int64, juce::Array<SliceButton*>> byId;
+        // The buttons sorted by id (an id may stand in several screens):
+        // one lookup per slice, without a list per id to allocate.
+        std::vector<std::pair<juce::int64, SliceButton*>> byId;
+        byId.reserve ((size_t) sliceButtons.size());
 
         for (auto* button : sliceButtons)
-            byId[button->slice.uniqueId].add (button);
+            byId.emplace_back (button->slice.uniqueId, button);
+
+        const auto idLess = [] (const auto& a, const auto& b) { return a.first < b.first; };
+        std::stable_sort (byId.begin(), byId.end(), idLess);
 
         for (const auto& screen : controller->getScreens())
         {
             for (const auto& slice : screen.slices)
             {
-                const auto found = byId.find (slice.uniqueId);
+                const auto found = std::equal_range (byId.begin(), byId.end(),
+                                                     std::make_pair (slice.uniqueId, (SliceButton*) nullptr), idLess);
 
-                if (found == byId.end())
-                    continue;
-
-                for (auto* button : found->second)
+                for (auto it = found.first; it != found.second; ++it)
                 {
+                    auto* button = it->second;
                     const auto ghost = ! slice.enabled;
 
                     // Only what changes needs painting again: hiding one slice

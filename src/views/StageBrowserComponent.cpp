@@ -7,7 +7,8 @@
 #include "views/ScreenBrowserComponent.h"
 #include "views/SliceBrowserComponent.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 StageBrowserComponent::StageBrowserComponent()
     : FoldableComponent (false)
@@ -74,23 +75,34 @@ void StageBrowserComponent::updateSlices()
     if (controller == nullptr)
         return;
 
-    // The rows of each id, looked up once per slice: at LED-wall scale a scan
-    // of every row for every slice takes seconds.
-    std::unordered_map<juce::int64, juce::Array<SliceBrowserComponent*>> rowsById;
+    // The rows sorted by id, looked up once per slice: at LED-wall scale a
+    // scan of every row for every slice takes seconds.
+    std::vector<std::pair<juce::int64, SliceBrowserComponent*>> rowsById;
     rowsById.reserve ((size_t) sliceRows.size());
 
     for (auto* row : sliceRows)
-        rowsById[row->uniqueId].add (row);
+        rowsById.emplace_back (row->uniqueId, row);
+
+    const auto idLess = [] (const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort (rowsById.begin(), rowsById.end(), idLess);
 
     for (const auto& screen : controller->getScreens())
+    {
         for (const auto& slice : screen.slices)
-            if (const auto found = rowsById.find (slice.uniqueId); found != rowsById.end())
-                for (auto* row : found->second)
-                    if (row->enabled != slice.enabled)
-                    {
-                        row->enabled = slice.enabled;
-                        row->repaint();
-                    }
+        {
+            const auto found = std::equal_range (rowsById.begin(), rowsById.end(),
+                                                 std::make_pair (slice.uniqueId, (SliceBrowserComponent*) nullptr), idLess);
+
+            for (auto it = found.first; it != found.second; ++it)
+            {
+                if (auto* row = it->second; row->enabled != slice.enabled)
+                {
+                    row->enabled = slice.enabled;
+                    row->repaint();
+                }
+            }
+        }
+    }
 }
 
 //==============================================================================

@@ -74,7 +74,7 @@ struct Window
         {
             juce::Graphics g (image);
             g.reduceClipRegion (recorder->dirty);
-            content->paintEntireComponent (g, false);
+            recorder->paint (g);
             recorder->dirty.clear();
         }
     }
