@@ -324,6 +324,11 @@ void Preview::resized()
         button->setBounds (getLocalBounds());
 }
 
+bool Preview::isHoldingRepaints() const noexcept
+{
+    return gate != nullptr && gate->held;
+}
+
 void Preview::childrenChanged()
 {
     sliceIndex->current = false;

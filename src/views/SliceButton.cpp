@@ -1,6 +1,7 @@
 #include "views/SliceButton.h"
 
 #include "toolkit/Colors.h"
+#include "views/Preview.h"
 
 namespace
 {
@@ -68,19 +69,32 @@ public:
 
     bool invalidateAll() override
     {
-        repaintInParent (dirtyArea());
+        if (! heldByPreview())
+            repaintInParent (dirtyArea());
+
         return false;
     }
 
     bool invalidate (const juce::Rectangle<int>& area) override
     {
-        repaintInParent (dirtyArea().getIntersection (area));
+        if (! heldByPreview())
+            repaintInParent (dirtyArea().getIntersection (area));
+
         return false;
     }
 
     void releaseResources() override {}
 
 private:
+    /** A step over a whole wall changes thousands of buttons while the
+        preview holds their repaints back: finding the area of each would
+        cost more than the change itself. */
+    bool heldByPreview() const
+    {
+        const auto* preview = dynamic_cast<const Preview*> (owner.getParentComponent());
+        return preview != nullptr && preview->isHoldingRepaints();
+    }
+
     juce::Rectangle<int> dirtyArea() const
     {
         const auto scale = juce::Component::getApproximateScaleFactorForComponent (&owner);

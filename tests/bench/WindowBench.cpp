@@ -65,9 +65,12 @@ struct Window
     }
 
     /** Handles what is queued and paints what was asked to be repainted, as
-        the window does before the next event. */
+        the window does before the next event. The delayed write is left out. */
     void settle()
     {
+        // The delayed write of the document is measured on its own: a round
+        // that happened to meet it would measure the write instead.
+        controller().dataManager.stopTimer();
         drainMessages();
 
         if (! recorder->dirty.isEmpty())
@@ -85,22 +88,28 @@ struct Window
     juce::Image image { juce::Image::ARGB, 1280, 800, true };
 };
 
-/** Playback over a chase that lights the wall row by row: each step moves
-    the lit row on, so two rows of slices change. */
+/** Playback over a chase; range 1 picks it: 0 lights the wall row by row
+    (each step moves the lit row on, two rows of slices change), 1 swaps two
+    halves of the wall (every slice changes at every step). */
 void windowPlaybackStep (benchmark::State& state)
 {
     const auto count = (int) state.range (0);
+    const auto everySlice = state.range (1) != 0;
     Window window (count);
     auto& c = window.controller();
     const auto grid = wallGrid (count);
-    const auto steps = juce::jmin (16, grid.y);
+    const auto steps = everySlice ? 2 : juce::jmin (16, grid.y);
 
     for (int step = 0; step < steps; ++step)
     {
         StepSlices ids;
 
-        for (int i = step * grid.x; i < juce::jmin (count, (step + 1) * grid.x); ++i)
-            ids.add (firstSliceId + i);
+        if (everySlice)
+            for (int i = step; i < count; i += 2)
+                ids.add (firstSliceId + i);
+        else
+            for (int i = step * grid.x; i < juce::jmin (count, (step + 1) * grid.x); ++i)
+                ids.add (firstSliceId + i);
 
         c.setStep (c.currentSequence, step, ids);
     }
@@ -170,7 +179,9 @@ void windowFactoryUnfold (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (windowPlaybackStep)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
+BENCHMARK (windowPlaybackStep)
+    ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (windowStageHideOneSlice)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowFactoryUnfold)
     ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, 1 } })
