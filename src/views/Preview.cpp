@@ -2,6 +2,7 @@
 
 #include "achievements/Achievements.h"
 #include "model/ChaseController.h"
+#include "views/IdLookup.h"
 
 #include <algorithm>
 #include <array>
@@ -525,39 +526,26 @@ void Preview::updateSlices()
     {
         const BulkChange bulk (*this, false);
 
-        // The buttons sorted by id (an id may stand in several screens):
-        // one lookup per slice, without a list per id to allocate.
-        std::vector<std::pair<juce::int64, SliceButton*>> byId;
-        byId.reserve ((size_t) sliceButtons.size());
-
-        for (auto* button : sliceButtons)
-            byId.emplace_back (button->slice.uniqueId, button);
-
-        const auto idLess = [] (const auto& a, const auto& b) { return a.first < b.first; };
-        std::stable_sort (byId.begin(), byId.end(), idLess);
+        const IdLookup<SliceButton> byId (sliceButtons, [] (const SliceButton& b) { return b.slice.uniqueId; });
 
         for (const auto& screen : controller->getScreens())
         {
             for (const auto& slice : screen.slices)
             {
-                const auto found = std::equal_range (byId.begin(), byId.end(),
-                                                     std::make_pair (slice.uniqueId, (SliceButton*) nullptr), idLess);
-
-                for (auto it = found.first; it != found.second; ++it)
+                byId.forEach (slice.uniqueId, [&] (SliceButton& button)
                 {
-                    auto* button = it->second;
                     const auto ghost = ! slice.enabled;
 
                     // Only what changes needs painting again: hiding one slice
                     // of a wall must not repaint the whole wall.
-                    if (button->ghost != ghost || button->isVisible() != screen.enabled
-                        || button->factoryActive != factoryActive)
-                        changed.push_back (button);
+                    if (button.ghost != ghost || button.isVisible() != screen.enabled
+                        || button.factoryActive != factoryActive)
+                        changed.push_back (&button);
 
-                    button->ghost = ghost;
-                    button->setVisible (screen.enabled);
-                    button->factoryActive = factoryActive;
-                }
+                    button.ghost = ghost;
+                    button.setVisible (screen.enabled);
+                    button.factoryActive = factoryActive;
+                });
             }
         }
     }

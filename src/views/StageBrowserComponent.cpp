@@ -5,10 +5,9 @@
 #include "toolkit/Colors.h"
 #include "toolkit/ListComponent.h"
 #include "views/ScreenBrowserComponent.h"
+#include "views/IdLookup.h"
 #include "views/SliceBrowserComponent.h"
 
-#include <algorithm>
-#include <vector>
 
 StageBrowserComponent::StageBrowserComponent()
     : FoldableComponent (false)
@@ -75,32 +74,22 @@ void StageBrowserComponent::updateSlices()
     if (controller == nullptr)
         return;
 
-    // The rows sorted by id, looked up once per slice: at LED-wall scale a
-    // scan of every row for every slice takes seconds.
-    std::vector<std::pair<juce::int64, SliceBrowserComponent*>> rowsById;
-    rowsById.reserve ((size_t) sliceRows.size());
-
-    for (auto* row : sliceRows)
-        rowsById.emplace_back (row->uniqueId, row);
-
-    const auto idLess = [] (const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort (rowsById.begin(), rowsById.end(), idLess);
+    // Looked up once per slice: at LED-wall scale a scan of every row for
+    // every slice takes seconds.
+    const IdLookup<SliceBrowserComponent> rowsById (sliceRows, [] (const SliceBrowserComponent& row) { return row.uniqueId; });
 
     for (const auto& screen : controller->getScreens())
     {
         for (const auto& slice : screen.slices)
         {
-            const auto found = std::equal_range (rowsById.begin(), rowsById.end(),
-                                                 std::make_pair (slice.uniqueId, (SliceBrowserComponent*) nullptr), idLess);
-
-            for (auto it = found.first; it != found.second; ++it)
+            rowsById.forEach (slice.uniqueId, [&slice] (SliceBrowserComponent& row)
             {
-                if (auto* row = it->second; row->enabled != slice.enabled)
+                if (row.enabled != slice.enabled)
                 {
-                    row->enabled = slice.enabled;
-                    row->repaint();
+                    row.enabled = slice.enabled;
+                    row.repaint();
                 }
-            }
+            });
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LedWall.h"
+#include "RepaintRecorder.h"
 #include "TestSupport.h"
 
 #include "app/MainContentComponent.h"
@@ -16,22 +17,6 @@ namespace
 {
 using namespace kintra::bench;
 
-/** Collects what the content asks to repaint instead of passing it on to a
-    window, so that a round can paint exactly that. */
-class DirtyRecorder : public juce::CachedComponentImage
-{
-public:
-    explicit DirtyRecorder (juce::Component& c) : content (c) {}
-
-    void paint (juce::Graphics& g) override { content.paintEntireComponent (g, false); }
-    bool invalidateAll() override { dirty.add (content.getLocalBounds()); return false; }
-    bool invalidate (const juce::Rectangle<int>& area) override { dirty.add (area); return false; }
-    void releaseResources() override {}
-
-    juce::Component& content;
-    juce::RectangleList<int> dirty;
-};
-
 /** The main content at 1280 x 800 over a wall document, started as the app
     starts it (the document read from its file, the views built). */
 struct Window
@@ -42,7 +27,7 @@ struct Window
         content = std::make_unique<MainContentComponent>();
         content->setSize (1280, 800);
         content->setVisible (true); // a hidden component asks for no repaint
-        recorder = new DirtyRecorder (*content);
+        recorder = new kintra::test::RepaintRecorder (*content);
         content->setCachedComponentImage (recorder); // the component owns it
         settle();
     }
@@ -84,7 +69,7 @@ struct Window
 
     kintra::test::TemporaryHome home;
     std::unique_ptr<MainContentComponent> content;
-    DirtyRecorder* recorder = nullptr;
+    kintra::test::RepaintRecorder* recorder = nullptr;
     juce::Image image { juce::Image::ARGB, 1280, 800, true };
 };
 

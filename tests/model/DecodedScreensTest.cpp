@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "achievements/Achievements.h"
 #include "model/ControllerTestSupport.h"
+#include "views/PreviewFixtures.h"
 
 #include <functional>
 
@@ -29,15 +30,7 @@ Slice sliceOf (juce::int64 id, float x, bool enabled)
 
 juce::ValueTree screenNode (juce::int64 id, bool enabled, std::initializer_list<Slice> slices)
 {
-    Screen screen;
-    screen.uniqueId = id;
-    screen.name = "Screen " + juce::String (id);
-    screen.enabled = enabled;
-
-    for (const auto& s : slices)
-        screen.slices.add (s);
-
-    return screen.toValueTree();
+    return screenOf (id, slices, enabled).toValueTree();
 }
 
 /** Every decoded field, as text, screen by screen. */

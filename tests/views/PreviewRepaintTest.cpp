@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PreviewFixtures.h"
+#include "RepaintRecorder.h"
 
 #include <cmath>
 
@@ -60,19 +61,6 @@ void putBusyStage (ChaseController& c)
         node.appendChild (screen.toValueTree(), nullptr);
 }
 
-/** Keeps what the preview's parent is asked to repaint. */
-struct DirtyRecorder : juce::CachedComponentImage
-{
-    explicit DirtyRecorder (juce::Component& c) : owner (c) {}
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { dirty.add (owner.getLocalBounds()); return false; }
-    bool invalidate (const juce::Rectangle<int>& area) override { dirty.add (area); return false; }
-    void releaseResources() override {}
-
-    juce::Component& owner;
-    juce::RectangleList<int> dirty;
-};
-
 struct PreviewAtScaleFixture : ::testing::Test
 {
     PreviewAtScaleFixture()
@@ -82,7 +70,7 @@ struct PreviewAtScaleFixture : ::testing::Test
         controller.addListener (preview);
         parent.addAndMakeVisible (preview); // owned by the parent
         parent.setVisible (true);
-        recorder = new DirtyRecorder (parent);
+        recorder = new RepaintRecorder (parent);
         parent.setCachedComponentImage (recorder); // owned by the parent
         preview->updateStage();
 
@@ -132,7 +120,7 @@ struct PreviewAtScaleFixture : ::testing::Test
     ChaseController controller;
     juce::Component parent;
     Preview* preview = new Preview (&controller);
-    DirtyRecorder* recorder = nullptr;
+    RepaintRecorder* recorder = nullptr;
 };
 
 /** The first pixel that differs by more than the tolerance in a channel, or
