@@ -3,6 +3,8 @@
 #include "toolkit/Colors.h"
 #include "views/Preview.h"
 
+#include <typeinfo>
+
 namespace
 {
 const juce::Array<juce::Point<float>>& outlineOf (const Slice& slice)
@@ -91,8 +93,10 @@ private:
         cost more than the change itself. */
     bool heldByPreview() const
     {
-        const auto* preview = dynamic_cast<const Preview*> (owner.getParentComponent());
-        return preview != nullptr && preview->isHoldingRepaints();
+        // Asked once per button of such a step: the type is compared, not cast.
+        const auto* parent = owner.getParentComponent();
+        return parent != nullptr && typeid (*parent) == typeid (Preview)
+            && static_cast<const Preview*> (parent)->isHoldingRepaints();
     }
 
     juce::Rectangle<int> dirtyArea() const
