@@ -73,15 +73,39 @@ public:
         cellWidth = juce::jmax (1.0f, bounds.getWidth() / (float) columns);
         cellHeight = juce::jmax (1.0f, bounds.getHeight() / (float) rows);
 
-        cells.assign ((size_t) (columns * rows), {});
+        // Two passes over one flat list: count the entries of each cell,
+        // then fill them in (a list per cell would be thousands of
+        // allocations for every rebuild of a wall).
+        const auto numCells = (size_t) (columns * rows);
+        std::vector<juce::Rectangle<int>> spans ((size_t) count);
+        cellStart.assign (numCells + 1, 0);
         everywhere.clear();
 
         for (int i = 0; i < count; ++i)
         {
             const auto span = cellsOf (areas[(size_t) i]);
+            spans[(size_t) i] = span;
 
             // Outlines over much of the composition are checked at every paint
-            // instead of being listed in thousands of cells.
+            // instead of being listed in many cells.
+            if ((span.getWidth() + 1) * (span.getHeight() + 1) > maxCellsPerChild)
+                continue;
+
+            for (int y = span.getY(); y <= span.getBottom(); ++y)
+                for (int x = span.getX(); x <= span.getRight(); ++x)
+                    ++cellStart[(size_t) (x + y * columns) + 1];
+        }
+
+        for (size_t c = 0; c < numCells; ++c)
+            cellStart[c + 1] += cellStart[c];
+
+        entries.resize (cellStart.back());
+        auto next = cellStart;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& span = spans[(size_t) i];
+
             if ((span.getWidth() + 1) * (span.getHeight() + 1) > maxCellsPerChild)
             {
                 everywhere.push_back (i);
@@ -90,7 +114,7 @@ public:
 
             for (int y = span.getY(); y <= span.getBottom(); ++y)
                 for (int x = span.getX(); x <= span.getRight(); ++x)
-                    cells[(size_t) (x + y * columns)].push_back (i);
+                    entries[next[(size_t) (x + y * columns)]++] = i;
         }
 
         seen.assign ((size_t) count, 0);
@@ -132,9 +156,15 @@ public:
         const auto span = cellsOf (area);
 
         for (int y = span.getY(); y <= span.getBottom(); ++y)
+        {
             for (int x = span.getX(); x <= span.getRight(); ++x)
-                for (auto i : cells[(size_t) (x + y * columns)])
-                    take (i);
+            {
+                const auto cell = (size_t) (x + y * columns);
+
+                for (auto k = cellStart[cell]; k < cellStart[cell + 1]; ++k)
+                    take (entries[k]);
+            }
+        }
 
         for (auto i : everywhere)
             take (i);
@@ -165,7 +195,8 @@ private:
     juce::Rectangle<float> bounds;
     int columns = 1, rows = 1;
     float cellWidth = 1.0f, cellHeight = 1.0f;
-    std::vector<std::vector<int>> cells;
+    std::vector<size_t> cellStart; // cell c lists entries[cellStart[c]] up to entries[cellStart[c + 1]]
+    std::vector<int> entries;
     std::vector<int> everywhere;
     std::vector<unsigned int> seen;
     unsigned int stamp = 0;
@@ -372,7 +403,10 @@ void Preview::paintSlicesInClip (juce::Graphics& g)
             continue;
 
         const juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (child->getPosition());
+
+        // Slice buttons lie at the preview's origin: no move to make.
+        if (const auto position = child->getPosition(); ! position.isOrigin())
+            g.setOrigin (position);
 
         if (auto* cached = child->getCachedComponentImage())
             cached->paint (g);
