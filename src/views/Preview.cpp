@@ -57,8 +57,15 @@ public:
                 usable = false;
 
             // The area at a scale of 1; a paint adds what a smaller scale adds.
-            areas.push_back (button != nullptr ? button->getDrawnArea (1.0f) + child->getPosition().toFloat()
-                                               : child->getBounds().toFloat());
+            const auto area = button != nullptr ? button->getDrawnArea (1.0f) + child->getPosition().toFloat()
+                                                : child->getBounds().toFloat();
+
+            // Coordinates beyond what a float holds come only from a damaged
+            // document; such a stage is painted the framework's way.
+            if (! isFinite (area))
+                usable = false;
+
+            areas.push_back (area);
         }
 
         bounds = {};
@@ -179,7 +186,8 @@ private:
     {
         auto cell = [] (float position, float origin, float size, int limit)
         {
-            return juce::jlimit (0, limit - 1, (int) std::floor ((position - origin) / size));
+            const auto index = std::floor ((position - origin) / size);
+            return index > 0.0f ? (int) juce::jmin (index, (float) (limit - 1)) : 0;
         };
 
         const auto x0 = cell (area.getX(), bounds.getX(), cellWidth, columns);
@@ -187,6 +195,12 @@ private:
         const auto y0 = cell (area.getY(), bounds.getY(), cellHeight, rows);
         const auto y1 = cell (area.getBottom(), bounds.getY(), cellHeight, rows);
         return { x0, y0, x1 - x0, y1 - y0 };
+    }
+
+    static bool isFinite (juce::Rectangle<float> r)
+    {
+        return std::isfinite (r.getX()) && std::isfinite (r.getY())
+            && std::isfinite (r.getRight()) && std::isfinite (r.getBottom());
     }
 
     static constexpr int maxCellsPerChild = 64;

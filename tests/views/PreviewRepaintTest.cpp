@@ -293,3 +293,33 @@ TEST_F (PreviewAtScaleFixture, ARebuildOrALayoutIsFollowedByTheNextPaint)
     EXPECT_EQ (countPainted (paintParent (juce::RectangleList<int> (juce::Rectangle<int> (300, 200, 100, 100)))), 0)
         << "nothing is left of the old stage";
 }
+
+TEST_F (PreviewAtScaleFixture, OutlinesFromADamagedDocumentPaintAsBefore)
+{
+    // Coordinates at the edge of what a float holds: the area of such a
+    // slice is no longer finite once its name and dot are added.
+    putStage (controller,
+              { screenOf (1, { rectangleSlice (1, { 10, 10, 50, 50 }),
+                               rectangleSlice (2, { -3.0e38f, -3.0e38f, 3.4e38f, 3.4e38f }),
+                               maskedSlice (3, points ({ { 3.0e38f, 5 }, { 3.4e38f, 5 }, { 3.4e38f, 50 } })),
+                               rectangleSlice (4, { 100, 100, 40, 40 }) }) },
+              { width, height });
+    preview->updateStage();
+    showAt (1.0f);
+
+    for (const auto& clip : { juce::Rectangle<int> (0, 0, width, height), juce::Rectangle<int> (90, 90, 30, 30) })
+    {
+        juce::Image indexed (juce::Image::ARGB, width, height, true), everyChild (juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g (indexed);
+            g.reduceClipRegion (clip);
+            preview->getCachedComponentImage()->paint (g);
+        }
+        {
+            juce::Graphics g (everyChild);
+            g.reduceClipRegion (clip);
+            preview->paintEntireComponent (g, false);
+        }
+        EXPECT_EQ (firstDifference (indexed, everyChild), "") << clip.toString();
+    }
+}
