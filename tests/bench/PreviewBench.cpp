@@ -150,6 +150,12 @@ void previewRepaintOneSlice (benchmark::State& state)
                                                                           .getSmallestIntegerContainer());
     juce::Image image (juce::Image::ARGB, 960, 600, true);
 
+    {
+        // The window has painted the whole view before anything flips.
+        juce::Graphics g (image);
+        mapping.zoomport.paintEntireComponent (g, false);
+    }
+
     for (auto _ : state)
     {
         button->setToggleState (! button->getToggleState(), juce::dontSendNotification);

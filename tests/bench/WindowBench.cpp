@@ -29,7 +29,11 @@ struct Window
         content->setVisible (true); // a hidden component asks for no repaint
         recorder = new kintra::test::RepaintRecorder (*content);
         content->setCachedComponentImage (recorder); // the component owns it
-        settle();
+
+        // What the start leaves to do (the first paint, what it posts) is
+        // done before any round is measured.
+        for (int i = 0; i < 5; ++i)
+            settle();
     }
 
     ~Window()
