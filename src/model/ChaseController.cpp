@@ -267,9 +267,9 @@ void ChaseController::skipToNextStep()
 }
 
 //==============================================================================
-juce::Array<Screen> ChaseController::getScreens()
+const juce::Array<Screen>& ChaseController::getScreens()
 {
-    auto screens = decodedScreens.of (dataManager.loadTree (DataIdentifiers::Screens));
+    const auto& screens = decodedScreens.of (dataManager.loadTree (DataIdentifiers::Screens));
     totalSliceCount = 0;
 
     for (const auto& screen : screens)

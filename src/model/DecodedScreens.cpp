@@ -25,9 +25,10 @@ const juce::Array<Screen>& DecodedScreens::of (const juce::ValueTree& screensNod
             screens.add (Screen::fromValueTree (child));
 
         decoded = true;
-        flagsChanged = false;
+        flagsChanged.clear();
+        allFlagsChanged = false;
     }
-    else if (flagsChanged)
+    else if (allFlagsChanged)
     {
         // Only "enabled" changed since the decode: the nodes are the ones
         // decoded, in the same places.
@@ -42,10 +43,42 @@ const juce::Array<Screen>& DecodedScreens::of (const juce::ValueTree& screensNod
                     = static_cast<bool> (screenNode.getChild (j).getProperty (DataIdentifiers::Enabled, false));
         }
 
-        flagsChanged = false;
+        flagsChanged.clear();
+        allFlagsChanged = false;
+    }
+    else if (! flagsChanged.empty())
+    {
+        for (const auto& changed : flagsChanged)
+            readFlag (changed);
+
+        flagsChanged.clear();
     }
 
     return screens;
+}
+
+void DecodedScreens::readFlag (const juce::ValueTree& changed)
+{
+    const auto enabled = static_cast<bool> (changed.getProperty (DataIdentifiers::Enabled, false));
+
+    if (changed.getParent() == node)
+    {
+        if (const auto i = node.indexOf (changed); juce::isPositiveAndBelow (i, screens.size()))
+            screens.getReference (i).enabled = enabled;
+
+        return;
+    }
+
+    const auto screenNode = changed.getParent();
+    const auto i = node.indexOf (screenNode);
+
+    if (! juce::isPositiveAndBelow (i, screens.size()))
+        return;
+
+    auto& slices = screens.getReference (i).slices;
+
+    if (const auto j = screenNode.indexOf (changed); juce::isPositiveAndBelow (j, slices.size()))
+        slices.getReference (j).enabled = enabled;
 }
 
 bool DecodedScreens::isUnderScreens (juce::ValueTree tree) const
@@ -66,10 +99,12 @@ void DecodedScreens::valueTreePropertyChanged (juce::ValueTree& tree, const juce
     const auto parent = tree.getParent();
     const auto isScreenOrSlice = parent == node || parent.getParent() == node;
 
-    if (property == DataIdentifiers::Enabled && isScreenOrSlice)
-        flagsChanged = true;
-    else
+    if (property != DataIdentifiers::Enabled || ! isScreenOrSlice)
         forget();
+    else if (flagsChanged.size() < maxFlagsToFollow)
+        flagsChanged.push_back (tree);
+    else
+        allFlagsChanged = true;
 }
 
 void DecodedScreens::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&)

@@ -4,6 +4,8 @@
 
 #include "model/Screen.h"
 
+#include <vector>
+
 /** The screens of the document, decoded once and kept until the document
     changes under its "screens" node.
 
@@ -33,11 +35,18 @@ private:
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) override;
     void valueTreeRedirected (juce::ValueTree&) override { forget(); }
 
+    void readFlag (const juce::ValueTree& changed);
+
     juce::ValueTree& document;
     juce::ValueTree node;
     juce::Array<Screen> screens;
     bool decoded = false;
-    bool flagsChanged = false;
+
+    /** The screen and slice nodes whose "enabled" changed since the last
+        call, while they are few; past that every flag is read again. */
+    std::vector<juce::ValueTree> flagsChanged;
+    bool allFlagsChanged = false;
+    static constexpr size_t maxFlagsToFollow = 16;
 
     JUCE_DECLARE_NON_COPYABLE (DecodedScreens)
 };

@@ -99,6 +99,20 @@ TEST (DecodedScreens, EveryKindOfChangeIsSeenByTheNextGetScreens)
         { "a slice added", [&] { screens().getChild (1).appendChild (screenNode (9, true, { sliceOf (99, 5, true) }).getChild (0), nullptr); } },
         { "screens reordered", [&] { screens().moveChild (0, 1, nullptr); } },
         { "a flag of a point node", [&] { screens().getChild (0).getChild (0).getChild (0).getChild (0).setProperty (DataIdentifiers::Enabled, true, nullptr); } },
+        { "a screen of many slices added", [&]
+          {
+              auto node = screenNode (6, true, {});
+              for (int i = 0; i < 40; ++i)
+                  node.appendChild (screenNode (0, true, { sliceOf (600 + i, (float) i, i % 3 != 0) }).getChild (0), nullptr);
+              screens().appendChild (node, nullptr);
+          } },
+        { "more slices shown and hidden at once than are followed one by one", [&]
+          {
+              juce::Array<std::pair<juce::int64, bool>> flags;
+              for (int i = 0; i < 40; ++i)
+                  flags.add ({ 600 + i, i % 2 == 0 });
+              c.slicesToggled (flags);
+          } },
         { "an import over the old screens", [&]
           {
               screens().removeAllChildren (nullptr);
