@@ -1,8 +1,8 @@
 #include "factory/SliceGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "model/DataIdentifiers.h"
@@ -309,13 +309,45 @@ void SliceGrid::fillFromGivenBorders (const juce::Array<Slice>& slices)
         lists.insertMultiple (0, {}, juce::jmax (0, borders.size() - 1));
     };
 
+    // Borders in order (the usual case) are searched instead of scanned: at
+    // LED-wall scale the scan is slices x borders. Out of order, a centre
+    // may lie in several intervals, so every interval is tried.
+    auto asFloats = [] (const juce::Array<int>& borders)
+    {
+        std::vector<float> values;
+        values.reserve ((size_t) borders.size());
+
+        for (auto b : borders)
+            values.push_back (static_cast<float> (b));
+
+        return values;
+    };
+
+    const auto xValues = asFloats (xBorders);
+    const auto yValues = asFloats (yBorders);
+    const auto xInOrder = std::is_sorted (xValues.begin(), xValues.end());
+    const auto yInOrder = std::is_sorted (yValues.begin(), yValues.end());
+
     // A centre exactly on a border belongs to the interval ending there.
-    auto addToIntervals = [] (juce::Array<StepSlices>& lists, const juce::Array<int>& borders,
+    auto addToIntervals = [] (juce::Array<StepSlices>& lists, const std::vector<float>& borders, bool inOrder,
                               float centre, juce::int64 id)
     {
-        for (int k = 0; k + 1 < borders.size(); ++k)
-            if (static_cast<float> (borders[k]) < centre && centre <= static_cast<float> (borders[k + 1]))
+        if (inOrder)
+        {
+            // The first border not below the centre ends the only interval
+            // that can hold it (a NaN centre finds none).
+            const auto end = std::lower_bound (borders.begin(), borders.end(), centre);
+            const auto k = static_cast<int> (end - borders.begin()) - 1;
+
+            if (end != borders.end() && k >= 0 && borders[(size_t) k] < centre && centre <= *end)
                 lists.getReference (k).add (id);
+
+            return;
+        }
+
+        for (size_t k = 0; k + 1 < borders.size(); ++k)
+            if (borders[k] < centre && centre <= borders[k + 1])
+                lists.getReference (static_cast<int> (k)).add (id);
     };
 
     makeEmptyLists (columns, xBorders);
@@ -324,8 +356,8 @@ void SliceGrid::fillFromGivenBorders (const juce::Array<Slice>& slices)
     for (const auto& slice : slices)
     {
         const auto centre = getCentre (slice);
-        addToIntervals (columns, xBorders, centre.x, slice.uniqueId);
-        addToIntervals (rows, yBorders, centre.y, slice.uniqueId);
+        addToIntervals (columns, xValues, xInOrder, centre.x, slice.uniqueId);
+        addToIntervals (rows, yValues, yInOrder, centre.y, slice.uniqueId);
     }
 }
 
@@ -333,20 +365,19 @@ void SliceGrid::rebuildCells()
 {
     cells.clear();
 
-    // The rows each id lies in, in row order: a slice can lie in several rows
-    // when the borders were given out of order.
-    std::unordered_map<juce::int64, juce::Array<int>> rowsOfId;
+    // Every (id, row) pair in row order, sorted by id: a slice can lie in
+    // several rows when the borders were given out of order.
+    std::vector<std::pair<juce::int64, int>> rowOfId;
 
     for (int r = 0; r < rows.size(); ++r)
-    {
         for (auto id : rows.getReference (r))
-        {
-            auto& rowList = rowsOfId[id];
+            rowOfId.emplace_back (id, r);
 
-            if (rowList.isEmpty() || rowList.getLast() != r)
-                rowList.add (r);
-        }
-    }
+    std::stable_sort (rowOfId.begin(), rowOfId.end(),
+                      [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    // A row holding an id twice still counts once.
+    rowOfId.erase (std::unique (rowOfId.begin(), rowOfId.end()), rowOfId.end());
 
     const auto numColumns = columns.size();
 
@@ -354,13 +385,11 @@ void SliceGrid::rebuildCells()
     {
         for (auto id : columns.getReference (c))
         {
-            const auto found = rowsOfId.find (id);
+            const auto range = std::equal_range (rowOfId.begin(), rowOfId.end(), std::make_pair (id, 0),
+                                                 [] (const auto& a, const auto& b) { return a.first < b.first; });
 
-            if (found == rowsOfId.end())
-                continue;
-
-            for (auto r : found->second)
-                cells[c + r * numColumns].add (id);
+            for (auto it = range.first; it != range.second; ++it)
+                cells[c + it->second * numColumns].add (id);
         }
     }
 }

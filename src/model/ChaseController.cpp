@@ -59,7 +59,7 @@ StepSlices ChaseController::getStep (int sequence, int step)
     const auto stepTree = dataManager.getStepTree (dataManager.getSequenceTree (sequence), step);
 
     for (const auto& slice : stepTree)
-        ids.add (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
+        ids.add (static_cast<juce::int64> (slice.getProperty (DataIdentifiers::UniqueId, 0)));
 
     return ids;
 }
@@ -267,17 +267,13 @@ void ChaseController::skipToNextStep()
 }
 
 //==============================================================================
-juce::Array<Screen> ChaseController::getScreens()
+const juce::Array<Screen>& ChaseController::getScreens()
 {
+    const auto& screens = decodedScreens.of (dataManager.loadTree (DataIdentifiers::Screens));
     totalSliceCount = 0;
-    juce::Array<Screen> screens;
 
-    for (const auto& child : dataManager.loadTree (DataIdentifiers::Screens))
-    {
-        auto screen = Screen::fromValueTree (child);
+    for (const auto& screen : screens)
         totalSliceCount += screen.slices.size();
-        screens.add (std::move (screen));
-    }
 
     if (screens.size() > 19)
         trigger (Achievements::ScreenJunkie);
@@ -345,7 +341,7 @@ void ChaseController::writeEnabledFlags (const std::unordered_map<juce::int64, b
     // stand in several screens, and each of its nodes takes the flag.
     for (auto screen : dataManager.loadTree (DataIdentifiers::Screens))
         for (auto slice : screen)
-            if (const auto found = enabledById.find (static_cast<juce::int64> (slice.getProperty ("uniqueId", 0)));
+            if (const auto found = enabledById.find (static_cast<juce::int64> (slice.getProperty (DataIdentifiers::UniqueId, 0)));
                 found != enabledById.end())
-                slice.setProperty ("enabled", found->second, nullptr);
+                slice.setProperty (DataIdentifiers::Enabled, found->second, nullptr);
 }

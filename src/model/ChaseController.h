@@ -8,6 +8,7 @@
 #include "factory/GridPattern.h"
 #include "factory/SliceGrid.h"
 #include "model/DataManager.h"
+#include "model/DecodedScreens.h"
 #include "model/Screen.h"
 #include "model/StepSlices.h"
 #include "model/UpdateableComponent.h"
@@ -74,7 +75,11 @@ public:
     void handleSetupChange();
 
     //=======================================================================
-    juce::Array<Screen> getScreens();
+    /** The document's screens, counting their achievements at every call.
+        They are decoded once per change of the screens and handed out
+        without a copy (tens of thousands of slices at LED-wall scale): what
+        a call returns stays as it is until the next call. */
+    const juce::Array<Screen>& getScreens();
     juce::Array<Slice> getAllSlices (bool);
     juce::Point<int> getResolution();
     void sliceToggled (juce::int64 uniqueId, bool enabled, bool countAchievement);
@@ -105,6 +110,7 @@ public:
 private:
     juce::int64 startTimeMs = 0;
     SliceGrid sliceGrid;
+    DecodedScreens decodedScreens { dataManager.documentTree };
 
 public:
     bool factoryActive = false;

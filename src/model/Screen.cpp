@@ -1,5 +1,6 @@
 #include "model/Screen.h"
 
+#include "model/DataIdentifiers.h"
 #include "toolkit/ExternalXml.h"
 
 #include <cmath>
@@ -12,6 +13,9 @@ const juce::Identifier sliceType { "slice" };
 const juce::Identifier inputRectType { "inputRect" };
 const juce::Identifier maskType { "mask" };
 const juce::Identifier pointType { "point" };
+const juce::Identifier xProperty { "x" };
+const juce::Identifier yProperty { "y" };
+const juce::Identifier orientationProperty { "orientation" };
 
 juce::ValueTree pointsToTree (const juce::Identifier& type, const juce::Array<juce::Point<float>>& points)
 {
@@ -46,7 +50,7 @@ juce::Array<juce::Point<float>> pointsFromTree (const juce::ValueTree& tree)
     juce::Array<juce::Point<float>> points;
 
     for (const auto& point : tree)
-        points.add ({ readFloat (point.getProperty ("x", 0.0)), readFloat (point.getProperty ("y", 0.0)) });
+        points.add ({ readFloat (point.getProperty (xProperty, 0.0)), readFloat (point.getProperty (yProperty, 0.0)) });
 
     return points;
 }
@@ -80,27 +84,27 @@ juce::ValueTree Screen::toValueTree() const
 Screen Screen::fromValueTree (juce::ValueTree tree)
 {
     Screen screen;
-    screen.uniqueId = static_cast<juce::int64> (tree.getProperty ("uniqueId", 0));
-    screen.name = tree.getProperty ("name").toString();
-    screen.enabled = static_cast<bool> (tree.getProperty ("enabled", false));
+    screen.uniqueId = static_cast<juce::int64> (tree.getProperty (DataIdentifiers::UniqueId, 0));
+    screen.name = tree.getProperty (DataIdentifiers::Name).toString();
+    screen.enabled = static_cast<bool> (tree.getProperty (DataIdentifiers::Enabled, false));
 
     for (const auto& child : tree)
     {
         Slice slice;
-        slice.name = child.getProperty ("name").toString();
-        slice.uniqueId = static_cast<juce::int64> (child.getProperty ("uniqueId", 0));
-        slice.enabled = static_cast<bool> (child.getProperty ("enabled", false));
+        slice.name = child.getProperty (DataIdentifiers::Name).toString();
+        slice.uniqueId = static_cast<juce::int64> (child.getProperty (DataIdentifiers::UniqueId, 0));
+        slice.enabled = static_cast<bool> (child.getProperty (DataIdentifiers::Enabled, false));
 
         if (auto inputRect = child.getChildWithName (inputRectType); inputRect.isValid())
         {
-            slice.inputOrientation = readFloat (inputRect.getProperty ("orientation", 0.0));
+            slice.inputOrientation = readFloat (inputRect.getProperty (orientationProperty, 0.0));
             slice.inputRect = pointsFromTree (inputRect);
         }
 
         if (auto mask = child.getChildWithName (maskType); mask.isValid())
             slice.mask = pointsFromTree (mask);
 
-        screen.slices.add (slice);
+        screen.slices.add (std::move (slice));
     }
 
     return screen;

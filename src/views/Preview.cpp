@@ -2,8 +2,11 @@
 
 #include "achievements/Achievements.h"
 #include "model/ChaseController.h"
+#include "views/IdLookup.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,7 +17,7 @@ class Preview::RepaintGate : public juce::CachedComponentImage
 public:
     explicit RepaintGate (Preview& p) : owner (p) {}
 
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    void paint (juce::Graphics& g) override { owner.paintSlicesInClip (g); }
     bool invalidateAll() override { return ! held; }
     bool invalidate (const juce::Rectangle<int>&) override { return ! held; }
     void releaseResources() override {}
@@ -25,6 +28,195 @@ private:
     Preview& owner;
 };
 
+/** A uniform grid over the area the children draw into; each cell lists the
+    children (by their index in the preview) whose drawn area meets it. */
+class Preview::SliceIndex
+{
+public:
+    /** Whether the index describes the children as they are now. */
+    bool current = false;
+
+    /** False when a child is painted in a way the index does not follow
+        (not a slice button, clipped, or transformed): the framework then
+        paints the preview. */
+    bool usable = false;
+
+    void build (const juce::Component& preview)
+    {
+        const auto count = preview.getNumChildComponents();
+        areas.clear();
+        areas.reserve ((size_t) count);
+        usable = true;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto* child = preview.getChildComponent (i);
+            const auto* button = dynamic_cast<const SliceButton*> (child);
+
+            if (button == nullptr || ! child->isPaintingUnclipped() || child->isTransformed())
+                usable = false;
+
+            // The area at a scale of 1; a paint adds what a smaller scale adds.
+            const auto area = button != nullptr ? button->getDrawnArea (1.0f) + child->getPosition().toFloat()
+                                                : child->getBounds().toFloat();
+
+            // Coordinates beyond what a float holds come only from a damaged
+            // document; such a stage is painted the framework's way.
+            if (! isFinite (area))
+                usable = false;
+
+            areas.push_back (area);
+        }
+
+        bounds = {};
+
+        for (const auto& area : areas)
+            bounds = bounds.isEmpty() ? area : bounds.getUnion (area);
+
+        // About two children per cell, at most 256 cells a side.
+        const auto aspect = bounds.getHeight() > 0.0f ? bounds.getWidth() / bounds.getHeight() : 1.0f;
+        columns = juce::jlimit (1, 256, (int) std::ceil (std::sqrt ((float) count / 2.0f * aspect)));
+        rows = juce::jlimit (1, 256, (int) std::ceil ((float) count / 2.0f / (float) columns));
+        cellWidth = juce::jmax (1.0f, bounds.getWidth() / (float) columns);
+        cellHeight = juce::jmax (1.0f, bounds.getHeight() / (float) rows);
+
+        // Two passes over one flat list: count the entries of each cell,
+        // then fill them in (a list per cell would be thousands of
+        // allocations for every rebuild of a wall).
+        const auto numCells = (size_t) (columns * rows);
+        std::vector<juce::Rectangle<int>> spans ((size_t) count);
+        cellStart.assign (numCells + 1, 0);
+        everywhere.clear();
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto span = cellsOf (areas[(size_t) i]);
+            spans[(size_t) i] = span;
+
+            // Outlines over much of the composition are checked at every paint
+            // instead of being listed in many cells.
+            if ((span.getWidth() + 1) * (span.getHeight() + 1) > maxCellsPerChild)
+                continue;
+
+            for (int y = span.getY(); y <= span.getBottom(); ++y)
+                for (int x = span.getX(); x <= span.getRight(); ++x)
+                    ++cellStart[(size_t) (x + y * columns) + 1];
+        }
+
+        for (size_t c = 0; c < numCells; ++c)
+            cellStart[c + 1] += cellStart[c];
+
+        entries.resize (cellStart.back());
+        auto next = cellStart;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& span = spans[(size_t) i];
+
+            if ((span.getWidth() + 1) * (span.getHeight() + 1) > maxCellsPerChild)
+            {
+                everywhere.push_back (i);
+                continue;
+            }
+
+            for (int y = span.getY(); y <= span.getBottom(); ++y)
+                for (int x = span.getX(); x <= span.getRight(); ++x)
+                    entries[next[(size_t) (x + y * columns)]++] = i;
+        }
+
+        seen.assign ((size_t) count, 0);
+        current = true;
+    }
+
+    /** The children whose area at a scale of 1 meets the given area, in
+        the preview's child order (back to front). */
+    void query (juce::Rectangle<float> area, std::vector<int>& result)
+    {
+        result.clear();
+
+        if (area.contains (bounds))
+        {
+            for (int i = 0; i < (int) areas.size(); ++i)
+                result.push_back (i);
+
+            return;
+        }
+
+        if (! area.intersects (bounds))
+            return;
+
+        if (++stamp == 0)
+        {
+            std::fill (seen.begin(), seen.end(), 0u);
+            stamp = 1;
+        }
+
+        auto take = [&] (int i)
+        {
+            if (seen[(size_t) i] != stamp && areas[(size_t) i].intersects (area))
+            {
+                seen[(size_t) i] = stamp;
+                result.push_back (i);
+            }
+        };
+
+        const auto span = cellsOf (area);
+
+        for (int y = span.getY(); y <= span.getBottom(); ++y)
+        {
+            for (int x = span.getX(); x <= span.getRight(); ++x)
+            {
+                const auto cell = (size_t) (x + y * columns);
+
+                for (auto k = cellStart[cell]; k < cellStart[cell + 1]; ++k)
+                    take (entries[k]);
+            }
+        }
+
+        for (auto i : everywhere)
+            take (i);
+
+        std::sort (result.begin(), result.end());
+    }
+
+private:
+    /** The cells an area lies in, as inclusive column and row ranges
+        (the right and bottom edges of the rectangle are the last ones). */
+    juce::Rectangle<int> cellsOf (juce::Rectangle<float> area) const
+    {
+        auto cell = [] (float position, float origin, float size, int limit)
+        {
+            const auto index = std::floor ((position - origin) / size);
+            return index > 0.0f ? (int) juce::jmin (index, (float) (limit - 1)) : 0;
+        };
+
+        const auto x0 = cell (area.getX(), bounds.getX(), cellWidth, columns);
+        const auto x1 = cell (area.getRight(), bounds.getX(), cellWidth, columns);
+        const auto y0 = cell (area.getY(), bounds.getY(), cellHeight, rows);
+        const auto y1 = cell (area.getBottom(), bounds.getY(), cellHeight, rows);
+        return { x0, y0, x1 - x0, y1 - y0 };
+    }
+
+    static bool isFinite (juce::Rectangle<float> r)
+    {
+        return std::isfinite (r.getX()) && std::isfinite (r.getY())
+            && std::isfinite (r.getRight()) && std::isfinite (r.getBottom());
+    }
+
+    static constexpr int maxCellsPerChild = 64;
+
+    std::vector<juce::Rectangle<float>> areas;
+    juce::Rectangle<float> bounds;
+    int columns = 1, rows = 1;
+    float cellWidth = 1.0f, cellHeight = 1.0f;
+    std::vector<size_t> cellStart; // cell c lists entries[cellStart[c]] up to entries[cellStart[c + 1]]
+    std::vector<int> entries;
+    std::vector<int> everywhere;
+    std::vector<unsigned int> seen;
+    unsigned int stamp = 0;
+};
+
+//==============================================================================
 class Preview::BulkChange
 {
 public:
@@ -149,6 +341,7 @@ Preview::Preview (ChaseController* controllerToUse)
 
     gate = new RepaintGate (*this);
     setCachedComponentImage (gate);
+    sliceIndex = std::make_unique<SliceIndex>();
 }
 
 Preview::~Preview()
@@ -175,6 +368,124 @@ void Preview::resized()
 
     for (auto* button : sliceButtons)
         button->setBounds (getLocalBounds());
+}
+
+bool Preview::isHoldingRepaints() const noexcept
+{
+    return gate != nullptr && gate->held;
+}
+
+void Preview::childrenChanged()
+{
+    sliceIndex->current = false;
+}
+
+void Preview::childBoundsChanged (juce::Component*)
+{
+    sliceIndex->current = false;
+}
+
+void Preview::paintSlicesInClip (juce::Graphics& g)
+{
+    if (! sliceIndex->current)
+        sliceIndex->build (*this);
+
+    // The preview draws nothing of its own: only its children need painting.
+    if (! sliceIndex->usable || getComponentEffect() != nullptr || getAlpha() < 1.0f)
+    {
+        paintEntireComponent (g, false);
+        return;
+    }
+
+    const auto clip = g.getClipBounds();
+
+    if (clip.isEmpty())
+        return;
+
+    // A button's drawn area grows by one device pixel, and its paint tests
+    // the smallest whole-pixel rectangle around it: widen the area looked up
+    // by both.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto slack = 1.0f + (scale > 0.0f ? 1.0f / scale : 1.0f);
+    sliceIndex->query (clip.toFloat().expanded (slack), visits);
+
+    for (const auto i : visits)
+    {
+        auto* child = getChildComponent (i);
+
+        if (child == nullptr || ! child->isVisible() || ! clip.intersects (child->getBounds()))
+            continue;
+
+        const juce::Graphics::ScopedSaveState state (g);
+
+        // Slice buttons lie at the preview's origin: no move to make.
+        if (const auto position = child->getPosition(); ! position.isOrigin())
+            g.setOrigin (position);
+
+        if (auto* cached = child->getCachedComponentImage())
+            cached->paint (g);
+        else
+            child->paintEntireComponent (g, false);
+    }
+}
+
+void Preview::repaintButtons (const juce::Array<SliceButton*>& changed)
+{
+    if (changed.size() <= maxSingleRepaints)
+    {
+        for (auto* button : changed)
+            button->repaint();
+
+        return;
+    }
+
+    // Thousands of small dirty areas cost more than their paint: merge them
+    // into one area per part of the preview, so that a chase moving along a
+    // few rows repaints those rows and not the whole wall.
+    constexpr int parts = 8;
+    std::array<juce::Rectangle<float>, parts * parts> merged;
+    std::array<bool, parts * parts> used {};
+
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (this);
+    const auto local = getLocalBounds().toFloat();
+
+    if (local.isEmpty())
+        return;
+
+    for (auto* button : changed)
+    {
+        const auto area = button->getDrawnArea (scale) + button->getPosition().toFloat();
+        const auto centre = area.getCentre();
+        const auto px = juce::jlimit (0, parts - 1, (int) std::floor ((centre.x - local.getX()) / local.getWidth() * parts));
+        const auto py = juce::jlimit (0, parts - 1, (int) std::floor ((centre.y - local.getY()) / local.getHeight() * parts));
+        const auto k = (size_t) (px + py * parts);
+
+        merged[k] = used[k] ? merged[k].getUnion (area) : area;
+        used[k] = true;
+    }
+
+    juce::RectangleList<int> dirty;
+    float total = 0.0f;
+
+    for (size_t k = 0; k < merged.size(); ++k)
+    {
+        if (used[k])
+        {
+            const auto area = merged[k].getSmallestIntegerContainer();
+            dirty.add (area);
+            total += (float) area.getWidth() * (float) area.getHeight();
+        }
+    }
+
+    // Most of the preview: one area is cheaper to paint than many.
+    if (total > local.getWidth() * local.getHeight() / 2.0f)
+    {
+        repaint();
+        return;
+    }
+
+    for (const auto& area : dirty)
+        repaint (area);
 }
 
 //==============================================================================
@@ -253,40 +564,44 @@ void Preview::updateStep()
         }
     }
 
-    if (changed.size() > maxSingleRepaints)
-        repaint();
-    else
-        for (auto* button : changed)
-            button->repaint();
+    repaintButtons (changed);
 }
 
 void Preview::updateSlices()
 {
-    const BulkChange bulk (*this);
+    std::vector<SliceButton*> changed;
 
-    std::unordered_map<juce::int64, juce::Array<SliceButton*>> byId;
-
-    for (auto* button : sliceButtons)
-        byId[button->slice.uniqueId].add (button);
-
-    for (const auto& screen : controller->getScreens())
     {
-        for (const auto& slice : screen.slices)
+        const BulkChange bulk (*this, false);
+
+        const IdLookup<SliceButton> byId (sliceButtons, [] (const SliceButton& b) { return b.slice.uniqueId; });
+
+        for (const auto& screen : controller->getScreens())
         {
-            const auto found = byId.find (slice.uniqueId);
-
-            if (found == byId.end())
-                continue;
-
-            for (auto* button : found->second)
+            for (const auto& slice : screen.slices)
             {
-                button->ghost = ! slice.enabled;
-                button->setVisible (screen.enabled);
-                button->factoryActive = factoryActive;
-                button->repaint();
+                byId.forEach (slice.uniqueId, [&] (SliceButton& button)
+                {
+                    const auto ghost = ! slice.enabled;
+
+                    // Only what changes needs painting again: hiding one slice
+                    // of a wall must not repaint the whole wall.
+                    if (button.ghost != ghost || button.isVisible() != screen.enabled
+                        || button.factoryActive != factoryActive)
+                        changed.push_back (&button);
+
+                    button.ghost = ghost;
+                    button.setVisible (screen.enabled);
+                    button.factoryActive = factoryActive;
+                });
             }
         }
     }
+
+    // An id standing in several screens is met once per screen.
+    std::sort (changed.begin(), changed.end());
+    changed.erase (std::unique (changed.begin(), changed.end()), changed.end());
+    repaintButtons (juce::Array<SliceButton*> (changed.data(), (int) changed.size()));
 }
 
 //==============================================================================

@@ -4,6 +4,9 @@
 #include "toolkit/ZoomportComponent.h"
 #include "views/SliceButton.h"
 
+#include <memory>
+#include <vector>
+
 class ChaseController;
 
 /** The main step editor: every slice of every screen as a SliceButton in its
@@ -21,6 +24,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void childrenChanged() override;
+    void childBoundsChanged (juce::Component* child) override;
 
     /** A sweep ended on the button that started it: writes the toggled-on
         slices as the current step and counts the click's achievements. */
@@ -33,12 +38,20 @@ public:
     void updateStage() override;
     void updateSlices() override;
 
+    /** While true the preview drops every repaint of its buttons (it
+        repaints itself once at the end of a change of many of them). */
+    bool isHoldingRepaints() const noexcept;
+
     ChaseController* controller = nullptr;
     juce::OwnedArray<SliceButton> sliceButtons;
     bool factoryActive = false;
 
 private:
     class RepaintGate;
+
+    /** Where the slices draw: finds the slices that meet a dirty area
+        without visiting every one of them. */
+    class SliceIndex;
 
     /** Holds back every repaint from the buttons while it lives, and
         (unless told otherwise) repaints the preview once at its end: for
@@ -48,10 +61,21 @@ private:
 
     void deleteButtons();
 
-    /** Above this many changed buttons the whole preview is repainted once. */
+    /** What the framework's paint of the preview and its children draws, but
+        visiting only the slices whose drawn area meets the clip, in the same
+        order. */
+    void paintSlicesInClip (juce::Graphics& g);
+
+    /** Repaints the areas of the given buttons: each on its own when they
+        are few, else the area they share in each part of the preview. */
+    void repaintButtons (const juce::Array<SliceButton*>& changed);
+
+    /** Above this many changed buttons their areas are merged before repainting. */
     static constexpr int maxSingleRepaints = 100;
 
     RepaintGate* gate = nullptr;
+    std::unique_ptr<SliceIndex> sliceIndex;
+    std::vector<int> visits;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preview)
 };

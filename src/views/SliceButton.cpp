@@ -1,6 +1,9 @@
 #include "views/SliceButton.h"
 
 #include "toolkit/Colors.h"
+#include "views/Preview.h"
+
+#include <typeinfo>
 
 #include <cmath>
 
@@ -98,19 +101,34 @@ public:
 
     bool invalidateAll() override
     {
-        repaintInParent (dirtyArea());
+        if (! heldByPreview())
+            repaintInParent (dirtyArea());
+
         return false;
     }
 
     bool invalidate (const juce::Rectangle<int>& area) override
     {
-        repaintInParent (dirtyArea().getIntersection (area));
+        if (! heldByPreview())
+            repaintInParent (dirtyArea().getIntersection (area));
+
         return false;
     }
 
     void releaseResources() override {}
 
 private:
+    /** A step over a whole wall changes thousands of buttons while the
+        preview holds their repaints back: finding the area of each would
+        cost more than the change itself. */
+    bool heldByPreview() const
+    {
+        // Asked once per button of such a step: the type is compared, not cast.
+        const auto* parent = owner.getParentComponent();
+        return parent != nullptr && typeid (*parent) == typeid (Preview)
+            && static_cast<const Preview*> (parent)->isHoldingRepaints();
+    }
+
     juce::Rectangle<int> dirtyArea() const
     {
         const auto scale = juce::Component::getApproximateScaleFactorForComponent (&owner);

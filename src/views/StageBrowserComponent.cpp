@@ -5,6 +5,7 @@
 #include "toolkit/Colors.h"
 #include "toolkit/ListComponent.h"
 #include "views/ScreenBrowserComponent.h"
+#include "views/IdLookup.h"
 #include "views/SliceBrowserComponent.h"
 
 namespace
@@ -111,14 +112,24 @@ void StageBrowserComponent::updateSlices()
     if (controller == nullptr)
         return;
 
+    // Looked up once per slice: at LED-wall scale a scan of every row for
+    // every slice takes seconds.
+    const IdLookup<SliceBrowserComponent> rowsById (sliceRows, [] (const SliceBrowserComponent& row) { return row.uniqueId; });
+
     for (const auto& screen : controller->getScreens())
+    {
         for (const auto& slice : screen.slices)
-            for (auto* row : sliceRows)
-                if (row->uniqueId == slice.uniqueId && row->enabled != slice.enabled)
+        {
+            rowsById.forEach (slice.uniqueId, [&slice] (SliceBrowserComponent& row)
+            {
+                if (row.enabled != slice.enabled)
                 {
-                    row->enabled = slice.enabled;
-                    row->repaint();
+                    row.enabled = slice.enabled;
+                    row.repaint();
                 }
+            });
+        }
+    }
 }
 
 //==============================================================================
@@ -129,8 +140,8 @@ void StageBrowserComponent::screenFolded (juce::int64 screenId, bool open)
 
     // Hiding a screen is not an edit of the chase: it stays out of the undo history.
     for (auto screen : controller->dataManager.loadTree (DataIdentifiers::Screens))
-        if (static_cast<juce::int64> (screen.getProperty ("uniqueId", 0)) == screenId)
-            screen.setProperty ("enabled", open, nullptr);
+        if (static_cast<juce::int64> (screen.getProperty (DataIdentifiers::UniqueId, 0)) == screenId)
+            screen.setProperty (DataIdentifiers::Enabled, open, nullptr);
 
     controller->save();
 

@@ -1,7 +1,8 @@
 // The preview over a large LED mapping: rectangles and 8-point polygons spread
-// over a 4000 x 8800 composition, 1,000 and 10,000 slices.
+// over a 4000 x 8800 composition, 1,000 to 30,000 slices.
 #include <benchmark/benchmark.h>
 
+#include "LedWall.h"
 #include "TestSupport.h"
 
 #include "model/ChaseController.h"
@@ -14,37 +15,7 @@
 
 namespace
 {
-constexpr int compositionWidth = 4000;
-constexpr int compositionHeight = 8800;
-
-Slice makeSlice (int index, int columns, int rows)
-{
-    const auto cellW = (float) compositionWidth / (float) columns;
-    const auto cellH = (float) compositionHeight / (float) rows;
-    const auto cell = juce::Rectangle<float> ((float) (index % columns) * cellW, (float) (index / columns) * cellH,
-                                              cellW, cellH).reduced (cellW * 0.1f, cellH * 0.1f);
-    Slice slice;
-    slice.name = "LED " + juce::String (index + 1);
-    slice.uniqueId = 1000000 + index;
-
-    if (index % 2 == 0)
-    {
-        slice.inputRect.add (cell.getTopLeft(), cell.getTopRight(), cell.getBottomRight(), cell.getBottomLeft());
-    }
-    else
-    {
-        slice.inputRect.add (cell.getTopLeft(), cell.getTopRight(), cell.getBottomRight(), cell.getBottomLeft());
-
-        for (int i = 0; i < 8; ++i)
-        {
-            const auto angle = juce::MathConstants<float>::twoPi * (float) i / 8.0f;
-            slice.mask.add ({ cell.getCentreX() + std::cos (angle) * cell.getWidth() / 2.0f,
-                              cell.getCentreY() + std::sin (angle) * cell.getHeight() / 2.0f });
-        }
-    }
-
-    return slice;
-}
+using namespace kintra::bench;
 
 /** A controller with the mapping in four screens and a preview on a canvas
     in a 960 x 600 zoom port, fitted as the window shows it. */
@@ -52,24 +23,8 @@ struct Mapping
 {
     explicit Mapping (int sliceCount)
     {
-        const auto columns = (int) std::ceil (std::sqrt ((double) sliceCount * compositionWidth / compositionHeight));
-        const auto rows = (sliceCount + columns - 1) / columns;
-
         auto node = controller.dataManager.loadTree (DataIdentifiers::Screens);
-        node.setProperty ("x", compositionWidth, nullptr);
-        node.setProperty ("y", compositionHeight, nullptr);
-
-        for (int s = 0; s < 4; ++s)
-        {
-            Screen screen;
-            screen.uniqueId = s + 1;
-            screen.name = "Screen " + juce::String (s + 1);
-
-            for (int i = s * sliceCount / 4; i < (s + 1) * sliceCount / 4; ++i)
-                screen.slices.add (makeSlice (i, columns, rows));
-
-            node.appendChild (screen.toValueTree(), nullptr);
-        }
+        node.copyPropertiesAndChildrenFrom (makeWallScreens (sliceCount), nullptr);
 
         for (int i = 0; i < sliceCount; ++i)
             (i % 2 == 0 ? evens : odds).add (1000000 + i);
@@ -195,6 +150,12 @@ void previewRepaintOneSlice (benchmark::State& state)
                                                                           .getSmallestIntegerContainer());
     juce::Image image (juce::Image::ARGB, 960, 600, true);
 
+    {
+        // The window has painted the whole view before anything flips.
+        juce::Graphics g (image);
+        mapping.zoomport.paintEntireComponent (g, false);
+    }
+
     for (auto _ : state)
     {
         button->setToggleState (! button->getToggleState(), juce::dontSendNotification);
@@ -203,12 +164,12 @@ void previewRepaintOneSlice (benchmark::State& state)
         mapping.zoomport.paintEntireComponent (g, false);
     }
 }
-/** A lasso over the whole mapping at 10,000 slices: toggling every slice,
-    or (with Alt) hiding or showing every one of them. */
+/** A lasso over the whole mapping: toggling every slice, or (with Alt)
+    hiding or showing every one of them. */
 void previewLassoOverEverything (benchmark::State& state)
 {
-    Mapping mapping (10000);
-    const auto mods = juce::ModifierKeys ((int) state.range (0));
+    Mapping mapping ((int) state.range (0));
+    const auto mods = juce::ModifierKeys ((int) state.range (1));
     const juce::Rectangle<int> everything { 0, 0, compositionWidth, compositionHeight };
 
     for (auto _ : state)
@@ -244,8 +205,10 @@ void previewSliceUnderThePointer (benchmark::State& state)
 BENCHMARK (previewUpdateStage)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewUpdateStepHalfOn)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (previewUpdateSlices)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (previewPaintAtFitScale)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (previewRepaintOneSlice)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (previewLassoOverEverything)->Arg (0)->Arg (juce::ModifierKeys::altModifier)->Unit (benchmark::kMillisecond);
-BENCHMARK (previewPaintTheWindowsView)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
-BENCHMARK (previewSliceUnderThePointer)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewPaintAtFitScale)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewRepaintOneSlice)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewLassoOverEverything)
+    ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, juce::ModifierKeys::altModifier } })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (previewPaintTheWindowsView)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);
+BENCHMARK (previewSliceUnderThePointer)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond);

@@ -187,6 +187,82 @@ TEST (SliceGrid, OutOfOrderBordersStayAndCanPutASliceInSeveralCells)
     EXPECT_EQ (cellsOf (grid), (std::map<int, std::string> { { 0, "A" }, { 2, "A" } }));
 }
 
+TEST (SliceGrid, GivenBordersPlaceEverySliceByTheIntervalRule)
+{
+    // Every slice goes to each interval border k < centre <= border k + 1,
+    // whatever the borders: in order, repeated, out of order, too large for
+    // a float to tell apart, and centres that are not numbers.
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    juce::Random random (108);
+    juce::Array<Slice> slices;
+
+    for (int i = 0; i < 400; ++i)
+        slices.add (sliceAt (i + 1, (float) random.nextInt (1200) - 100.0f + (i % 4 == 0 ? 0.5f : 0.0f),
+                             (float) random.nextInt (700) - 50.0f));
+
+    slices.add (sliceAt (1001, nan, 10));
+    slices.add (sliceAt (1002, 10, std::numeric_limits<float>::infinity()));
+    slices.add (sliceAt (1003, 300, 300)); // exactly on borders below
+    slices.add (sliceAt (5, 150, 150));    // an id standing in two screens, once
+    slices.add (sliceAt (5, 150, 150));    // in the same place and once elsewhere
+    slices.add (sliceAt (5, 450, 450));
+
+    const std::vector<std::pair<juce::Array<int>, juce::Array<int>>> borderSets {
+        { { 0, 100, 200, 300, 1000 }, { 0, 300, 600 } },
+        { { -50, 0, 0, 300, 300, 900 }, { 300, 300 } },
+        { { 0, 500, 200, 800, 100 }, { 600, 0, 300 } },
+        { { 16777216, 16777217, 16777218 }, { -16777218, -16777217 } },
+        { { 300 }, { 0, 1000 } },
+    };
+
+    auto intervalsOf = [] (float centre, const juce::Array<int>& borders)
+    {
+        std::vector<int> found;
+        for (int k = 0; k + 1 < borders.size(); ++k)
+            if ((float) borders[k] < centre && centre <= (float) borders[k + 1])
+                found.push_back (k);
+        return found;
+    };
+
+    for (size_t set = 0; set < borderSets.size(); ++set)
+    {
+        const auto& [xs, ys] = borderSets[set];
+        const auto what = "border set " + std::to_string (set);
+        SliceGrid grid;
+        grid.setBorders (xs, ys);
+        grid.recalculate (slices);
+
+        std::vector<StepSlices> columns ((size_t) juce::jmax (0, xs.size() - 1)), rows ((size_t) juce::jmax (0, ys.size() - 1));
+        std::map<int, StepSlices> cells;
+
+        for (const auto& slice : slices)
+        {
+            const auto c = SliceGrid::getCentre (slice);
+            for (auto k : intervalsOf (c.x, xs))
+                columns[(size_t) k].add (slice.uniqueId);
+            for (auto k : intervalsOf (c.y, ys))
+                rows[(size_t) k].add (slice.uniqueId);
+        }
+
+        for (int c = 0; c < (int) columns.size(); ++c)
+            for (auto id : columns[(size_t) c])
+                for (int r = 0; r < (int) rows.size(); ++r)
+                    if (rows[(size_t) r].contains (id))
+                        cells[c + r * (int) columns.size()].add (id);
+
+        ASSERT_EQ (grid.columns.size(), (int) columns.size()) << what;
+        ASSERT_EQ (grid.rows.size(), (int) rows.size()) << what;
+
+        for (size_t k = 0; k < columns.size(); ++k)
+            EXPECT_EQ (grid.columns[(int) k], columns[k]) << "column " << k << " of borders " << what;
+
+        for (size_t k = 0; k < rows.size(); ++k)
+            EXPECT_EQ (grid.rows[(int) k], rows[k]) << "row " << k << " of borders " << what;
+
+        EXPECT_EQ (grid.cells, cells) << what;
+    }
+}
+
 TEST (SliceGrid, OneGivenListIsNotEnough)
 {
     SliceGrid grid;

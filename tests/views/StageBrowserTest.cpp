@@ -194,6 +194,46 @@ TEST_F (StageBrowserFixture, UpdateSlicesChangesExactlyTheBoxesThatDiffer)
     EXPECT_EQ (boxes(), "10111");
 }
 
+TEST_F (StageBrowserFixture, BoxesFollowTheDocumentAfterAnImportAndAfterAnotherDocumentIsLoaded)
+{
+    addScreen (1, "A", true, { { 11, "a", true }, { 12, "b", false } });
+    controller.addListener (&stage);
+    stage.updateStage();
+    controller.sliceToggled (11, false, false);
+    EXPECT_EQ (boxes(), "00");
+
+    // A takeover imports over the old screens, then the views rebuild.
+    controller.dataManager.loadTree (DataIdentifiers::Screens).removeAllChildren (nullptr);
+    addScreen (2, "B", true, { { 21, "c", true }, { 22, "d", false }, { 23, "e", true } });
+    stage.updateStage();
+    EXPECT_EQ (boxes(), "101");
+    controller.sliceToggled (22, true, false);
+    EXPECT_EQ (boxes(), "111");
+
+    // Load puts another document in place, then the views rebuild.
+    juce::ValueTree other ("Kintra");
+    auto otherScreens = other.getOrCreateChildWithName (DataIdentifiers::Screens, nullptr);
+
+    for (const auto& [id, enabled] : { std::pair<juce::int64, bool> { 31, false }, { 32, true } })
+    {
+        Screen screen;
+        screen.uniqueId = 3;
+        screen.enabled = true;
+        Slice slice;
+        slice.uniqueId = id;
+        slice.enabled = enabled;
+        screen.slices.add (slice);
+        otherScreens.appendChild (screen.toValueTree(), nullptr);
+    }
+
+    controller.dataManager.documentTree = other;
+    stage.updateStage();
+    EXPECT_EQ (boxes(), "01");
+    controller.sliceToggled (31, true, false);
+    controller.sliceToggled (32, false, false);
+    EXPECT_EQ (boxes(), "10");
+}
+
 //==============================================================================
 TEST (StageBrowserPaint, SliceRowBoxAndName)
 {
