@@ -69,7 +69,7 @@ StepSlices everyNth (int slices, int n, int offset)
 {
     StepSlices ids;
     for (int i = offset; i < slices; i += n)
-        ids.add (1670085950000 + i);
+        ids.add (kintra::test::ledWallFirstSliceId + i);
     return ids;
 }
 
@@ -126,7 +126,7 @@ void firstDelayedWriteAfterOpen (benchmark::State& state)
     for (auto _ : state)
     {
         ChaseController controller;
-        controller.setCurrentStep ({ 1670085950000 });
+        controller.setCurrentStep ({ kintra::test::ledWallFirstSliceId });
         const auto start = nowMs();
         controller.dataManager.timerCallback();
         state.SetIterationTime ((nowMs() - start) / 1000.0);

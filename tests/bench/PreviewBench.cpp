@@ -15,7 +15,7 @@
 
 namespace
 {
-using namespace kintra::bench;
+using namespace kintra::test;
 
 /** A controller with the mapping in four screens and a preview on a canvas
     in a 960 x 600 zoom port, fitted as the window shows it. */
@@ -24,10 +24,10 @@ struct Mapping
     explicit Mapping (int sliceCount)
     {
         auto node = controller.dataManager.loadTree (DataIdentifiers::Screens);
-        node.copyPropertiesAndChildrenFrom (makeWallScreens (sliceCount), nullptr);
+        node.copyPropertiesAndChildrenFrom (importedLedWall (sliceCount), nullptr);
 
         for (int i = 0; i < sliceCount; ++i)
-            (i % 2 == 0 ? evens : odds).add (1000000 + i);
+            (i % 2 == 0 ? evens : odds).add (ledWallFirstSliceId + i);
 
         zoomport.setBounds (0, 0, 960, 600);
         auto* canvas = new CanvasContainer();
@@ -108,8 +108,8 @@ void previewPaintAtFitScale (benchmark::State& state)
 
     // The scale at which the window shows the whole canvas, the preview drawn whole.
     const auto scale = mapping.zoomport.getScale();
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (compositionWidth * scale),
-                       juce::roundToInt (compositionHeight * scale), true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (ledWallWidth * scale),
+                       juce::roundToInt (ledWallHeight * scale), true);
 
     for (auto _ : state)
     {
@@ -170,7 +170,7 @@ void previewLassoOverEverything (benchmark::State& state)
 {
     Mapping mapping ((int) state.range (0));
     const auto mods = juce::ModifierKeys ((int) state.range (1));
-    const juce::Rectangle<int> everything { 0, 0, compositionWidth, compositionHeight };
+    const juce::Rectangle<int> everything { 0, 0, ledWallWidth, ledWallHeight };
 
     for (auto _ : state)
     {
@@ -192,7 +192,7 @@ void previewSliceUnderThePointer (benchmark::State& state)
     {
         for (int i = 0; i < places; ++i)
         {
-            const juce::Point<int> p { compositionWidth * i / places, compositionHeight * i / places };
+            const juce::Point<int> p { ledWallWidth * i / places, ledWallHeight * i / places };
             found += mapping.preview->getComponentAt (p) != nullptr ? 1 : 0;
         }
     }

@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 
-#include "LargeSetup.h"
+#include "LedWall.h"
 #include "ParseLoop.h"
 #include "host/AdvancedOutputReader.h"
 #include "toolkit/ExternalXml.h"
@@ -53,7 +53,7 @@ juce::File setupWithSlices (int sliceCount)
     return kintra::bench::madeOnce ("setup-" + juce::String (sliceCount) + ".xml", [sliceCount] (const juce::File& file)
     {
         juce::FileOutputStream out (file);
-        kintra::test::writeHostSetup (out, sliceCount);
+        kintra::test::writeLedWallSetup (out, sliceCount);
     });
 }
 

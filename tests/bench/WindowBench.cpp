@@ -15,7 +15,7 @@
 
 namespace
 {
-using namespace kintra::bench;
+using namespace kintra::test;
 
 /** The main content at 1280 x 800 over a wall document, started as the app
     starts it (the document read from its file, the views built). */
@@ -23,7 +23,8 @@ struct Window
 {
     explicit Window (int sliceCount)
     {
-        writeWallDocument (sliceCount);
+        // Where a controller opens it when no document was used before.
+        writeLedWallDocument (documents().getChildFile ("Kintra/NewKintraDocument.xml"), sliceCount);
         content = std::make_unique<MainContentComponent>();
         content->setSize (1280, 800);
         content->setVisible (true); // a hidden component asks for no repaint
@@ -86,7 +87,7 @@ void windowPlaybackStep (benchmark::State& state)
     const auto everySlice = state.range (1) != 0;
     Window window (count);
     auto& c = window.controller();
-    const auto grid = wallGrid (count);
+    const auto grid = ledWallGrid (count);
     const auto steps = everySlice ? 2 : juce::jmin (16, grid.y);
 
     for (int step = 0; step < steps; ++step)
@@ -95,10 +96,10 @@ void windowPlaybackStep (benchmark::State& state)
 
         if (everySlice)
             for (int i = step; i < count; i += 2)
-                ids.add (firstSliceId + i);
+                ids.add (ledWallFirstSliceId + i);
         else
             for (int i = step * grid.x; i < juce::jmin (count, (step + 1) * grid.x); ++i)
-                ids.add (firstSliceId + i);
+                ids.add (ledWallFirstSliceId + i);
 
         c.setStep (c.currentSequence, step, ids);
     }
