@@ -93,8 +93,14 @@ void delayedWriteAfterEdit (benchmark::State& state)
     const auto slices = (int) state.range (0);
     HomeWithWall wall (slices);
 
+    // A first start instead: the setup is imported into a new document. With
+    // the preferences still naming the removed document, the start would
+    // post its notice of the fallback, and the next benchmark would show it.
     if (state.range (1) == 0)
+    {
         wall.document.deleteFile();
+        DataManager::getPrefFile().deleteFile();
+    }
 
     ChaseController controller;
     controller.loadSettings();
