@@ -264,12 +264,6 @@ std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::F
     return root;
 }
 
-//==============================================================================
-bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
-{
-    return root.writeTo (file, juce::XmlElement::TextFormat());
-}
-
 bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::File& file)
 {
     const juce::TemporaryFile temporary (file);
