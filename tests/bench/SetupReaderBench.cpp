@@ -1,7 +1,7 @@
 // Reading the host's setup at the scale of large installations, against the
 // bare framework parse of the same file (the floor for any reader). The
 // setups are LED walls in the host's full layout (warpers, parameter blocks):
-// 1,000 slices are about 5 MB, 10,000 about 50 MB, 30,000 about 150 MB.
+// 1,000 slices are about 6 MB, 10,000 about 60 MB, 30,000 about 180 MB.
 #include <benchmark/benchmark.h>
 
 #include "TestSupport.h"
