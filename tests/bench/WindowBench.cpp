@@ -4,6 +4,7 @@
 // thread, with the paint of what they leave to repaint.
 #include <benchmark/benchmark.h>
 
+#include "DrainMessages.h"
 #include "LedWall.h"
 #include "RepaintRecorder.h"
 #include "TestSupport.h"
@@ -16,6 +17,7 @@
 namespace
 {
 using namespace kintra::test;
+using kintra::bench::drainMessages;
 
 /** The main content at 1280 x 800 over a wall document, started as the app
     starts it (the document read from its file, the views built). */
@@ -44,15 +46,6 @@ struct Window
     }
 
     ChaseController& controller() { return *content->chaseController; }
-
-    static void drainMessages()
-    {
-        bool done = false;
-        juce::MessageManager::callAsync ([&done] { done = true; });
-
-        while (! done)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-    }
 
     /** Handles what is queued and paints what was asked to be repainted, as
         the window does before the next event. The delayed write is left out. */
