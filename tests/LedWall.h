@@ -6,7 +6,7 @@
 // and columns of about square cells, every other one a rectangle with its
 // warper (a 4 x 4 Bezier grid and a homography) and the others 8-point
 // polygons with their contours, every slice with the host's complete
-// parameter set. About 5 KB of setup a slice.
+// parameter set. About 6 KB of setup a slice.
 //
 // Everything else is derived from that setup text: the file where the host
 // keeps it, the screens exactly as an import reads them (through the real
