@@ -18,6 +18,7 @@ int readId (const juce::XmlElement& element)
 {
     return ExternalXml::readIntClamped (element.getStringAttribute ("id"));
 }
+
 void storeRecord (juce::XmlElement& root, int id, int count, bool triggered, const juce::String& title)
 {
     juce::XmlElement* element = nullptr;

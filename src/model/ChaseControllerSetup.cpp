@@ -265,8 +265,5 @@ void ChaseController::reportUnreadableSource (const juce::File& file)
 
     // Not from inside the import or the watcher's tick: the window may not
     // be there yet, and the dialog's loop would deliver further ticks.
-    juce::MessageManager::callAsync ([message]
-    {
-        DialogManager::getInstance()->show ("Oh no! Setup error...", message, { "Ok" });
-    });
+    DialogManager::showLater ("Oh no! Setup error...", message);
 }

@@ -264,12 +264,6 @@ std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::F
     return root;
 }
 
-//==============================================================================
-bool FileLess::writeXml (const juce::XmlElement& root, const juce::File& file)
-{
-    return root.writeTo (file, juce::XmlElement::TextFormat());
-}
-
 bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::File& file)
 {
     const juce::TemporaryFile temporary (file);
@@ -375,12 +369,8 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
                          "Is the folder read-only, or the disk full?";
 
     // Not from inside the write's outcome: it comes back in the store's
-    // constructor, in flushes (Load, New, closing) and from the message loop,
-    // and the store may be gone by the time this shows.
-    juce::MessageManager::callAsync ([message]
-    {
-        DialogManager::getInstance()->show ("Oh no! Save error...", message, { "Ok" });
-    });
+    // constructor, in flushes (Load, New, closing) and from the message loop.
+    DialogManager::showLater ("Oh no! Save error...", message);
 }
 
 void FileLess::reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs)
@@ -391,10 +381,7 @@ void FileLess::reportFallback (const juce::String& namedPath, const juce::String
     if (keptAs != juce::File())
         message << " What that file held is kept as\n" << keptAs.getFullPathName();
 
-    juce::MessageManager::callAsync ([message]
-    {
-        DialogManager::getInstance()->show ("Oh no! Load error...", message, { "Ok" });
-    });
+    DialogManager::showLater ("Oh no! Load error...", message);
 }
 
 void FileLess::timerCallback()

@@ -77,10 +77,6 @@ public:
         preferences are written. */
     void writeLastUsedFileName();
 
-    /** Writes the root with the framework's default text format (XML declaration,
-        60-column wrap, CR LF). The framework writes through a temporary file. */
-    static bool writeXml (const juce::XmlElement& root, const juce::File& file);
-
     /** Writes the bytes to a temporary file beside the target (named as the
         framework names them), forces them to disk and then puts that file
         in the target's place, so a write cut short never leaves half a file. */

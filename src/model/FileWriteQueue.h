@@ -22,8 +22,9 @@
 
     A batch is written in its own order (the chase before the preferences
     that name it), batches in the order they were queued. A batch may replace
-    the last queued one while that has not started and names the same first
-    file: its bytes are newer, and nothing queued before it is overtaken.
+    the last queued one while that has not started and names the same files
+    in the same order: its bytes are newer, and nothing queued before it is
+    overtaken.
 
     The outcome of each batch comes back to the message thread, in order:
     from the message loop soon after the batch was written, or at once from

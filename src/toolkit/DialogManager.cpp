@@ -46,6 +46,14 @@ int DialogManager::show (juce::String title, juce::String message, juce::StringA
     return result;
 }
 
+void DialogManager::showLater (juce::String title, juce::String message)
+{
+    juce::MessageManager::callAsync ([title = std::move (title), message = std::move (message)]
+    {
+        getInstance()->show (title, message, { "Ok" });
+    });
+}
+
 int DialogManager::runDialog (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
 {
     DialogComponent dialog (title, message, buttons);

@@ -32,6 +32,13 @@ public:
     */
     int show (juce::String title, juce::String message, juce::StringArray buttons);
 
+    /** Shows a notice with an "Ok" button once the message being handled now
+        is done: for what is found inside a write's outcome, the store's or
+        the controller's start or a watcher's tick, where the window may not
+        be there yet, a modal loop would deliver further ticks, and the
+        caller may be gone by the time the notice shows. */
+    static void showLater (juce::String title, juce::String message);
+
     /** Gives the dialog the manager's colours, runs it modally and returns its
         modal result. Every dialog the system shows goes through here, the
         host chooser too. */

@@ -496,7 +496,7 @@ void Preview::updateStage()
 
         deleteButtons();
 
-        const auto screens = controller->getScreens();
+        const auto& screens = controller->getScreens();
         const auto size = controller->getResolution();
 
         struct Made

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDriver.h"
-#include "LargeSetup.h"
+#include "LedWall.h"
 #include "TestSupport.h"
 #include "app/KintraApplication.h"
 
@@ -242,8 +242,7 @@ TEST (AppLaunchGui, CloseRequestWhileALargeSetupIsTakenOverEndsTheApp)
         GTEST_SKIP() << "needs an X display";
 
     // The host's own settings hold a setup of 10,000 slices (no preset).
-    const auto setup = documents().getChildFile ("Resolume Arena/Preferences/AdvancedOutput.xml");
-    writeFile (setup, makeLargeSetup (10000));
+    const auto setup = layLedWallSetup (10000);
 
     prepareDisplay();
     juce::ChildProcess app;
@@ -253,7 +252,7 @@ TEST (AppLaunchGui, CloseRequestWhileALargeSetupIsTakenOverEndsTheApp)
     ASSERT_TRUE (waitFor ([&] { windows = findWindows ("^Kintra$"); return ! windows.isEmpty() || ! app.isRunning(); }, 60000))
         << "no window titled Kintra appeared";
     ASSERT_TRUE (app.isRunning()) << "Kintra handed over to another instance in this home";
-    ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("uniqueId=\"1670085959999\""); }, 20000))
+    ASSERT_TRUE (waitFor ([] { return newDocFile().loadFileAsString().contains ("uniqueId=\"" + juce::String (ledWallFirstSliceId + 9999) + "\""); }, 20000))
         << "the setup was not imported";
 
     // The main window, shown once the import is done (not a window that

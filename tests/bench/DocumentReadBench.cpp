@@ -7,9 +7,8 @@
 
 #include "TestSupport.h"
 
-#include "LargeSetup.h"
+#include "LedWall.h"
 #include "ParseLoop.h"
-#include "host/AdvancedOutputReader.h"
 #include "model/DataManager.h"
 #include "toolkit/ExternalXml.h"
 
@@ -20,23 +19,7 @@ juce::File documentWithSlices (int sliceCount)
 {
     return kintra::bench::madeOnce ("chase-" + juce::String (sliceCount) + ".xml", [sliceCount] (const juce::File& file)
     {
-        const auto setup = file.getSiblingFile ("setup-for-chase.xml");
-        {
-            juce::FileOutputStream out (setup);
-            kintra::test::writeHostSetup (out, sliceCount);
-        }
-
-        juce::ValueTree document ("Kintra");
-        document.setProperty ("version", "3.2.0", nullptr);
-        juce::ValueTree screens ("screens");
-        screens.setProperty ("assFile", setup.getFullPathName(), nullptr);
-
-        for (const auto& screen : AdvancedOutputReader::getScreens (setup))
-            screens.appendChild (screen.toValueTree(), nullptr);
-
-        document.appendChild (screens, nullptr);
-        setup.deleteFile();
-        document.createXml()->writeTo (file);
+        kintra::test::writeLedWallDocument (file, sliceCount);
     });
 }
 

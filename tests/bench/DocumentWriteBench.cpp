@@ -69,7 +69,7 @@ StepSlices everyNth (int slices, int n, int offset)
 {
     StepSlices ids;
     for (int i = offset; i < slices; i += n)
-        ids.add (1670085950000 + i);
+        ids.add (kintra::test::ledWallFirstSliceId + i);
     return ids;
 }
 
@@ -93,8 +93,14 @@ void delayedWriteAfterEdit (benchmark::State& state)
     const auto slices = (int) state.range (0);
     HomeWithWall wall (slices);
 
+    // A first start instead: the setup is imported into a new document. With
+    // the preferences still naming the removed document, the start would
+    // post its notice of the fallback, and the next benchmark would show it.
     if (state.range (1) == 0)
+    {
         wall.document.deleteFile();
+        DataManager::getPrefFile().deleteFile();
+    }
 
     ChaseController controller;
     controller.loadSettings();
@@ -126,7 +132,7 @@ void firstDelayedWriteAfterOpen (benchmark::State& state)
     for (auto _ : state)
     {
         ChaseController controller;
-        controller.setCurrentStep ({ 1670085950000 });
+        controller.setCurrentStep ({ kintra::test::ledWallFirstSliceId });
         const auto start = nowMs();
         controller.dataManager.timerCallback();
         state.SetIterationTime ((nowMs() - start) / 1000.0);

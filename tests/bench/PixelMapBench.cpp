@@ -10,6 +10,7 @@
 // to.
 #include <benchmark/benchmark.h>
 
+#include "PeakMemory.h"
 #include "TestSupport.h"
 #include "views/LogoReader.h"
 #include "views/PixelMapCreator.h"
@@ -18,9 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
-#include <string>
 
 namespace
 {
@@ -68,19 +67,6 @@ juce::Array<Screen> ledWall()
     return screens;
 }
 
-/** A field of /proc/self/status in MiB (VmRSS: now, VmHWM: the peak). */
-double statusMiB (const char* field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-
-    while (std::getline (status, line))
-        if (line.rfind (field, 0) == 0)
-            return std::stod (line.substr (std::string (field).size())) / 1024.0;
-
-    return -1.0;
-}
-
 /** Runs the work once in a forked child and returns the child's peak resident
     memory above its start, in MiB; a negative value when it could not be
     measured. The child starts with the parent's resident pages, less the
@@ -98,10 +84,9 @@ double ownPeakMiB (const std::function<void()>& work)
     {
         ::close (fds[0]);
         ::malloc_trim (0);
-        std::ofstream ("/proc/self/clear_refs") << "5"; // the peak starts again from here
-        const auto start = statusMiB ("VmRSS:");
+        const kintra::bench::PeakMemory memory; // the peak starts again from here
         work();
-        const auto above = statusMiB ("VmHWM:") - start;
+        const auto above = memory.peakAboveStartMiB();
         [[maybe_unused]] const auto written = ::write (fds[1], &above, sizeof (above));
         ::_exit (0);
     }

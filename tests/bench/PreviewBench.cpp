@@ -2,6 +2,7 @@
 // over a 4000 x 8800 composition, 1,000 to 30,000 slices.
 #include <benchmark/benchmark.h>
 
+#include "DrainMessages.h"
 #include "LedWall.h"
 #include "TestSupport.h"
 
@@ -15,7 +16,8 @@
 
 namespace
 {
-using namespace kintra::bench;
+using namespace kintra::test;
+using kintra::bench::drainMessages;
 
 /** A controller with the mapping in four screens and a preview on a canvas
     in a 960 x 600 zoom port, fitted as the window shows it. */
@@ -24,10 +26,10 @@ struct Mapping
     explicit Mapping (int sliceCount)
     {
         auto node = controller.dataManager.loadTree (DataIdentifiers::Screens);
-        node.copyPropertiesAndChildrenFrom (makeWallScreens (sliceCount), nullptr);
+        node.copyPropertiesAndChildrenFrom (importedLedWall (sliceCount), nullptr);
 
         for (int i = 0; i < sliceCount; ++i)
-            (i % 2 == 0 ? evens : odds).add (1000000 + i);
+            (i % 2 == 0 ? evens : odds).add (ledWallFirstSliceId + i);
 
         zoomport.setBounds (0, 0, 960, 600);
         auto* canvas = new CanvasContainer();
@@ -37,16 +39,6 @@ struct Mapping
         controller.addListener (preview);
 
         preview->updateStage();
-    }
-
-    /** Lets the message loop handle everything queued so far. */
-    static void drainMessages()
-    {
-        bool done = false;
-        juce::MessageManager::callAsync ([&done] { done = true; });
-
-        while (! done)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
     }
 
     // Each its own home: a controller writes its document when it goes, and
@@ -77,14 +69,14 @@ void previewUpdateStepHalfOn (benchmark::State& state)
     auto& c = mapping.controller;
     c.setStep (0, 0, mapping.evens);
     c.setStep (0, 1, mapping.odds);
-    Mapping::drainMessages();
+    drainMessages();
 
     // Every round moves between the two halves: every button changes state.
     for (auto _ : state)
     {
         c.currentStep = 1 - c.currentStep;
         mapping.preview->updateStep();
-        Mapping::drainMessages();
+        drainMessages();
     }
 }
 
@@ -95,7 +87,7 @@ void previewUpdateSlices (benchmark::State& state)
     for (auto _ : state)
     {
         mapping.preview->updateSlices();
-        Mapping::drainMessages();
+        drainMessages();
     }
 }
 
@@ -104,12 +96,12 @@ void previewPaintAtFitScale (benchmark::State& state)
     Mapping mapping ((int) state.range (0));
     mapping.controller.setStep (0, 0, mapping.evens);
     mapping.preview->updateStep();
-    Mapping::drainMessages();
+    drainMessages();
 
     // The scale at which the window shows the whole canvas, the preview drawn whole.
     const auto scale = mapping.zoomport.getScale();
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (compositionWidth * scale),
-                       juce::roundToInt (compositionHeight * scale), true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (ledWallWidth * scale),
+                       juce::roundToInt (ledWallHeight * scale), true);
 
     for (auto _ : state)
     {
@@ -126,7 +118,7 @@ void previewPaintTheWindowsView (benchmark::State& state)
     Mapping mapping ((int) state.range (0));
     mapping.controller.setStep (0, 0, mapping.evens);
     mapping.preview->updateStep();
-    Mapping::drainMessages();
+    drainMessages();
 
     juce::Image image (juce::Image::ARGB, 960, 600, true);
 
@@ -141,7 +133,7 @@ void previewPaintTheWindowsView (benchmark::State& state)
 void previewRepaintOneSlice (benchmark::State& state)
 {
     Mapping mapping ((int) state.range (0));
-    Mapping::drainMessages();
+    drainMessages();
 
     // What the window paints after one slice flipped: the slice's own area
     // of the view, every other slice skipped.
@@ -170,12 +162,12 @@ void previewLassoOverEverything (benchmark::State& state)
 {
     Mapping mapping ((int) state.range (0));
     const auto mods = juce::ModifierKeys ((int) state.range (1));
-    const juce::Rectangle<int> everything { 0, 0, compositionWidth, compositionHeight };
+    const juce::Rectangle<int> everything { 0, 0, ledWallWidth, ledWallHeight };
 
     for (auto _ : state)
     {
         mapping.preview->areaSelected (mapping.preview, everything, mods);
-        Mapping::drainMessages();
+        drainMessages();
     }
 }
 
@@ -192,7 +184,7 @@ void previewSliceUnderThePointer (benchmark::State& state)
     {
         for (int i = 0; i < places; ++i)
         {
-            const juce::Point<int> p { compositionWidth * i / places, compositionHeight * i / places };
+            const juce::Point<int> p { ledWallWidth * i / places, ledWallHeight * i / places };
             found += mapping.preview->getComponentAt (p) != nullptr ? 1 : 0;
         }
     }

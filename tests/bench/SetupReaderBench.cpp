@@ -1,59 +1,29 @@
 // Reading the host's setup at the scale of large installations, against the
 // bare framework parse of the same file (the floor for any reader). The
 // setups are LED walls in the host's full layout (warpers, parameter blocks):
-// 1,000 slices are about 5 MB, 10,000 about 50 MB, 30,000 about 150 MB.
+// 1,000 slices are about 6 MB, 10,000 about 60 MB, 30,000 about 180 MB.
 #include <benchmark/benchmark.h>
 
 #include "TestSupport.h"
 
-#include "LargeSetup.h"
+#include "LedWall.h"
 #include "ParseLoop.h"
+#include "PeakMemory.h"
 #include "host/AdvancedOutputReader.h"
 #include "toolkit/ExternalXml.h"
 #include "host/ResVersionResolver.h"
 #include "model/ChaseController.h"
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 
 namespace
 {
-/** The process's resident memory now and at its peak, in MB (Linux). */
-double residentMB (const char* field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-
-    while (std::getline (status, line))
-        if (line.rfind (field, 0) == 0)
-            return std::stod (line.substr (std::string (field).size())) / 1024.0;
-
-    return 0.0;
-}
-
-/** Measures the peak memory of what runs between its construction and
-    peakAboveStartMB: the process's peak is reset first (Linux's clear_refs),
-    so earlier benchmarks do not hide it. */
-struct PeakMemory
-{
-    PeakMemory()
-    {
-        std::ofstream ("/proc/self/clear_refs") << "5";
-        start = residentMB ("VmRSS:");
-    }
-
-    double peakAboveStartMB() const { return residentMB ("VmHWM:") - start; }
-
-    double start = 0.0;
-};
-
 juce::File setupWithSlices (int sliceCount)
 {
     return kintra::bench::madeOnce ("setup-" + juce::String (sliceCount) + ".xml", [sliceCount] (const juce::File& file)
     {
         juce::FileOutputStream out (file);
-        kintra::test::writeHostSetup (out, sliceCount);
+        kintra::test::writeLedWallSetup (out, sliceCount);
     });
 }
 
@@ -101,13 +71,13 @@ void BM_ImportAtStart (benchmark::State& state)
         auto home = std::make_unique<kintra::test::TemporaryHome>();
         installAsHostSetup (setupWithSlices (static_cast<int> (state.range (0))));
         auto controller = std::make_unique<ChaseController>();
-        const PeakMemory memory;
+        const kintra::bench::PeakMemory memory;
         state.ResumeTiming();
 
         controller->loadSettings();
 
         state.PauseTiming();
-        peakMB = std::max (peakMB, memory.peakAboveStartMB());
+        peakMB = std::max (peakMB, memory.peakAboveStartMiB());
         controller.reset();
         home.reset();
         state.ResumeTiming();

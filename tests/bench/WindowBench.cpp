@@ -4,6 +4,7 @@
 // thread, with the paint of what they leave to repaint.
 #include <benchmark/benchmark.h>
 
+#include "DrainMessages.h"
 #include "LedWall.h"
 #include "RepaintRecorder.h"
 #include "TestSupport.h"
@@ -15,7 +16,8 @@
 
 namespace
 {
-using namespace kintra::bench;
+using namespace kintra::test;
+using kintra::bench::drainMessages;
 
 /** The main content at 1280 x 800 over a wall document, started as the app
     starts it (the document read from its file, the views built). */
@@ -23,7 +25,8 @@ struct Window
 {
     explicit Window (int sliceCount)
     {
-        writeWallDocument (sliceCount);
+        // Where a controller opens it when no document was used before.
+        writeLedWallDocument (documents().getChildFile ("Kintra/NewKintraDocument.xml"), sliceCount);
         content = std::make_unique<MainContentComponent>();
         content->setSize (1280, 800);
         content->setVisible (true); // a hidden component asks for no repaint
@@ -43,15 +46,6 @@ struct Window
     }
 
     ChaseController& controller() { return *content->chaseController; }
-
-    static void drainMessages()
-    {
-        bool done = false;
-        juce::MessageManager::callAsync ([&done] { done = true; });
-
-        while (! done)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-    }
 
     /** Handles what is queued and paints what was asked to be repainted, as
         the window does before the next event. The delayed write is left out. */
@@ -86,7 +80,7 @@ void windowPlaybackStep (benchmark::State& state)
     const auto everySlice = state.range (1) != 0;
     Window window (count);
     auto& c = window.controller();
-    const auto grid = wallGrid (count);
+    const auto grid = ledWallGrid (count);
     const auto steps = everySlice ? 2 : juce::jmin (16, grid.y);
 
     for (int step = 0; step < steps; ++step)
@@ -95,10 +89,10 @@ void windowPlaybackStep (benchmark::State& state)
 
         if (everySlice)
             for (int i = step; i < count; i += 2)
-                ids.add (firstSliceId + i);
+                ids.add (ledWallFirstSliceId + i);
         else
             for (int i = step * grid.x; i < juce::jmin (count, (step + 1) * grid.x); ++i)
-                ids.add (firstSliceId + i);
+                ids.add (ledWallFirstSliceId + i);
 
         c.setStep (c.currentSequence, step, ids);
     }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "bench/LedWall.h"
+#include "LedWall.h"
 #include "host/AdvancedOutputReader.h"
 #include "model/ControllerTestSupport.h"
 
@@ -113,8 +113,8 @@ TEST (GeneratedSteps, GeneratedWallsGiveTheSameSequences)
 
     for (const auto& [count, fromFile, digest] : walls)
     {
-        const auto screens = kintra::bench::makeWallScreens (count);
-        Factory factory (fromFile ? kintra::bench::asReadFromFile (screens) : screens);
+        const auto screens = importedLedWall (count);
+        Factory factory (fromFile ? asReadFromFile (screens) : screens);
         EXPECT_EQ (generateAndDigest (factory.c), juce::String (digest)) << count << (fromFile ? " read from a file" : "");
     }
 }

@@ -13,3 +13,7 @@ int DialogManager::show (juce::String, juce::String, juce::StringArray)
 {
     return -1;
 }
+
+void DialogManager::showLater (juce::String, juce::String)
+{
+}

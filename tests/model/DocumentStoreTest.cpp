@@ -477,7 +477,7 @@ TEST (DocumentStore, LargeDocumentWithNonLatinNamesOpens)
 
     const auto doc = documents().getChildFile ("big.xml");
     doc.getParentDirectory().createDirectory();
-    ASSERT_TRUE (FileLess::writeXml (*root.createXml(), doc));
+    ASSERT_TRUE (root.createXml()->writeTo (doc));
     ASSERT_GT (doc.getSize(), 3 * 1024 * 1024);
     writePrefsNaming (doc);
 

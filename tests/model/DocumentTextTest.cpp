@@ -379,10 +379,10 @@ TEST (DocumentText, WrittenDocumentOfAGeneratedWallIsTheFrameworksText)
     editEveryWay (doc);
 
     // The host changed its setup: one slice fewer, renamed screens.
-    auto text = setup.loadFileAsString().replace ("Wall 2", "Wall &quot;two&quot; &amp; more");
-    text = text.replaceSection (text.indexOf ("<Slice uniqueId=\"1670085950998\""),
-                                text.indexOf ("<Polygon uniqueId=\"1670085950999\"") - text.indexOf ("<Slice uniqueId=\"1670085950998\""),
-                                {});
+    auto text = setup.loadFileAsString().replace ("Screen 2", "Screen &quot;two&quot; &amp; more");
+    const auto from = text.indexOf ("<Slice uniqueId=\"" + juce::String (ledWallFirstSliceId + 998) + "\"");
+    const auto to = text.indexOf ("<Polygon uniqueId=\"" + juce::String (ledWallFirstSliceId + 999) + "\"");
+    text = text.replaceSection (from, to - from, {});
     setup.replaceWithText (text, false, false, nullptr);
     setup.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
     doc.controller.handleSetupChange();
