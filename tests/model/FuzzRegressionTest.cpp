@@ -1,6 +1,7 @@
 // Every input the fuzz targets ever found (tests/fuzz/regressions/TARGET),
 // replayed the way a user meets it: as the last used chase document, as the
-// host's output setup, as Maverick's show file. Each must be read in bounded
+// preferences, as the host's output setup, as Maverick's show file, as the
+// achievements file, as the pixel map's logo. Each must be read in bounded
 // time without a crash, and leave no temporary file behind.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
 #include "model/Screen.h"
+#include "toolkit/ExternalXml.h"
+#include "views/LogoReader.h"
 
 using namespace kintra::test;
 
@@ -32,8 +35,9 @@ void expectQuick (double startMs, const juce::File& input)
 
 TEST (FuzzRegressions, ChaseDocumentsOpenOrAreSetAside)
 {
-    const auto inputs = findings ("chase_document");
+    auto inputs = findings ("chase_document");
     ASSERT_FALSE (inputs.isEmpty());
+    inputs.addArray (findings ("document_store")); // the same file, met through the store's start
 
     for (const auto& input : inputs)
     {
@@ -108,5 +112,45 @@ TEST (FuzzRegressions, AchievementsFilesReadBackAsTheyWereAfterAnEvent)
             EXPECT_EQ (again->getTagName(), first->getTagName()) << input.getFileName();
             EXPECT_EQ (textOf (*again), textOf (*first)) << input.getFileName();
         }
+    }
+}
+
+TEST (FuzzRegressions, PreferencesNameTheSameChaseAtTheNextStart)
+{
+    for (const auto& input : findings ("preferences"))
+    {
+        TemporaryHome home;
+        ASSERT_TRUE (input.copyFileTo (DataManager::getPrefFile()));
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        juce::File opened;
+        {
+            DataManager store;
+            opened = store.documentFile;
+        }
+        expectQuick (start, input);
+
+        const auto written = ExternalXml::parseOwnFile (DataManager::getPrefFile());
+        ASSERT_NE (written, nullptr) << input.getFileName();
+        DataManager again;
+        EXPECT_EQ (again.documentFile, opened) << input.getFileName();
+    }
+}
+
+TEST (FuzzRegressions, LogosAreReadOrRefusedInBoundedTime)
+{
+    for (const auto& input : findings ("logo_reader"))
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (input.loadFileAsData (bytes));
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        for (const auto format : { LogoReader::Format::png, LogoReader::Format::jpeg })
+        {
+            const auto image = LogoReader::decode (bytes.getData(), bytes.getSize(), format);
+            EXPECT_TRUE (! image.isValid() || (image.getWidth() <= LogoReader::maxSide && image.getHeight() <= LogoReader::maxSide))
+                << input.getFileName();
+        }
+        expectQuick (start, input);
     }
 }
