@@ -311,6 +311,22 @@ struct DocumentText::Element
     /** A structural change below could not be followed: the children are
         made again from the tree, none of their pieces reused. */
     bool childrenTrusted = true;
+
+    /** Nothing was heard at or below this element since its text was last
+        made. */
+    bool unchanged = false;
+
+    /** For an element whose children are all kept whole (a screen's slices,
+        a step's slices): its whole text as last made, start tag to end tag,
+        in one string. The children's pieces live in it (`inBlock`), not in
+        strings of their own. An unchanged element is then copied in one go,
+        without visiting its children: a write of a wall touches the
+        screens' text and nothing else of them. */
+    std::string block;
+
+    /** Where this whole element's piece lies in its parent's block. */
+    bool inBlock = false;
+    size_t blockOffset = 0, blockLength = 0;
 };
 
 //==============================================================================
@@ -362,7 +378,7 @@ std::string DocumentText::takeText (std::string buffer)
     text.clear();
     text.reserve (lastSize + lastSize / 8);
     text += declaration;
-    write (*root, document, 0);
+    write (*root, document, 0, nullptr);
     text += newLine;
     lastSize = text.size();
     return std::exchange (text, {});
@@ -378,7 +394,9 @@ void DocumentText::build (Element& element, int indent)
         element.whole = countUpTo (element.tree, wholePieceLimit) <= wholePieceLimit;
         element.children.clear();
 
-        if (! element.whole)
+        if (element.whole)
+            std::string().swap (element.block);
+        else
             element.childrenTrusted = false; // made below, from the tree
     }
 
@@ -390,17 +408,42 @@ void DocumentText::build (Element& element, int indent)
     element.upToDate = true;
 }
 
-void DocumentText::write (Element& element, const juce::ValueTree& node, int indent)
+void DocumentText::write (Element& element, const juce::ValueTree& node, int indent, const std::string* parentBlock)
 {
+    if (element.inBlock)
+    {
+        if (element.upToDate && parentBlock != nullptr
+            && element.blockOffset + element.blockLength <= parentBlock->size())
+        {
+            text.append (*parentBlock, element.blockOffset, element.blockLength);
+            return;
+        }
+
+        // Changed, or its text is no longer at hand: made again below.
+        element.inBlock = false;
+        element.upToDate = false;
+    }
+
     if (! element.upToDate)
         build (element, indent);
 
-    text += element.piece;
-
     if (element.whole)
+    {
+        text += element.piece;
         return;
+    }
 
     const auto count = node.getNumChildren();
+
+    if (element.unchanged && element.childrenTrusted && ! element.block.empty()
+        && element.children.size() == (size_t) count)
+    {
+        text += element.block;
+        return;
+    }
+
+    const auto start = text.size();
+    text += element.piece;
 
     if (! element.childrenTrusted)
     {
@@ -433,8 +476,48 @@ void DocumentText::write (Element& element, const juce::ValueTree& node, int ind
 
     children.resize ((size_t) count);
 
+    const auto* oldBlock = element.block.empty() ? nullptr : &element.block;
+    bool allWhole = count > 0;
+
     appendRest (text, node, count, indent,
-                [&] (int i) { write (*children[(size_t) i], children[(size_t) i]->tree, indent + 2); });
+                [&] (int i)
+                {
+                    auto& child = *children[(size_t) i];
+                    const auto at = text.size();
+                    write (child, child.tree, indent + 2, oldBlock);
+                    child.blockOffset = at - start;
+                    child.blockLength = text.size() - at;
+                    allWhole = allWhole && child.whole;
+                });
+
+    std::string block;
+
+    if (allWhole)
+    {
+        // The children's pieces move into the new block.
+        block.assign (text, start, text.size() - start);
+
+        for (auto& child : children)
+        {
+            child->inBlock = true;
+            std::string().swap (child->piece);
+        }
+    }
+    else
+    {
+        // Pieces that lived in the old block get strings of their own again.
+        for (auto& child : children)
+        {
+            if (child->inBlock)
+            {
+                child->piece.assign (text, start + child->blockOffset, child->blockLength);
+                child->inBlock = false;
+            }
+        }
+    }
+
+    element.block.swap (block);
+    element.unchanged = true;
 }
 
 //==============================================================================
@@ -462,6 +545,9 @@ DocumentText::Element* DocumentText::find (const juce::ValueTree& node)
 
     for (size_t depth = 0; depth < path.size(); ++depth)
     {
+        // Whatever changes below, this element's text must be made again.
+        element->unchanged = false;
+
         if (! element->built)
             return nullptr;
 
@@ -487,6 +573,8 @@ DocumentText::Element* DocumentText::find (const juce::ValueTree& node)
         element = element->children[(size_t) index].get();
         parent = child;
     }
+
+    element->unchanged = false;
 
     if (! element->built)
         return nullptr;

@@ -20,9 +20,13 @@
 
     Small subtrees (a slice with its outline, a step's slice) are kept as
     one piece of text; larger ones as their start tag and their children, so
-    a change deep inside rewrites only the small piece around it. Before a
-    piece is used, the element it belongs to is checked against the tree, so
-    a change that was somehow missed costs time, never a wrong file.
+    a change deep inside rewrites only the small piece around it. An element
+    whose children are all kept whole (a screen's slices) keeps its whole
+    text in one string, copied as it is while nothing below it changes, so a
+    write does not walk the wall's slices at all. Before a piece is used,
+    the element it belongs to is checked against the tree (a block against
+    its number of children), so a structural change that was somehow missed
+    costs time, never a wrong file.
 
     Message thread only, as the document itself.
 */
@@ -63,7 +67,9 @@ private:
         kept at all. */
     Element* find (const juce::ValueTree& node);
 
-    void write (Element& element, const juce::ValueTree& node, int indent);
+    /** Appends the element's text; `parentBlock` is its parent's block as
+        last made, where a child kept in it finds its piece. */
+    void write (Element& element, const juce::ValueTree& node, int indent, const std::string* parentBlock);
     void build (Element& element, int indent);
 
     juce::ValueTree& document;

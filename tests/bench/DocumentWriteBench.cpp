@@ -144,7 +144,12 @@ void firstDelayedWriteAfterOpen (benchmark::State& state)
     from slice to slice: the longest wait between two hover steps of a 5 ms
     timer, beyond its period. The delayed write falls into that time; the
     counters say when the worst wait fell and how long the worst one was
-    while the write was due (0.9 to 1.5 s after the edit). */
+    while the write was due (0.9 to 1.5 s after the edit).
+
+    A virtual machine stops its threads now and then for tens of
+    milliseconds, so a wait on the clock can be the machine's and not ours:
+    arg 1 of 0 runs the same three seconds with no edit, which gives the
+    machine's own worst wait to hold the figures against. */
 void worstWaitAfterEdit (benchmark::State& state)
 {
     const auto slices = (int) state.range (0);
@@ -190,13 +195,15 @@ void worstWaitAfterEdit (benchmark::State& state)
     for (auto* button : preview.sliceButtons)
         hover.buttons.add (button);
 
+    const bool edit = state.range (1) != 0;
     double worst = 0, worstAt = 0, aroundWrite = 0;
     int round = 0;
 
     for (auto _ : state)
     {
         hover.editAt = nowMs();
-        controller.setCurrentStep (everyNth (slices, 5, round++ % 5));
+        if (edit)
+            controller.setCurrentStep (everyNth (slices, 5, round++ % 5));
         hover.last = 0;
         hover.worst = 0;
         hover.aroundWrite = 0;
@@ -266,8 +273,8 @@ BENCHMARK (firstDelayedWriteAfterOpen)
     ->Arg (1000)->Arg (10000)->Arg (30000)
     ->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (worstWaitAfterEdit)
-    ->Arg (1000)->Arg (10000)->Arg (30000)
-    ->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
+    ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, 1 } })
+    ->UseManualTime()->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (startOpenDocument)
     ->Arg (1000)->Arg (10000)->Arg (30000)
     ->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
