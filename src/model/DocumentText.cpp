@@ -15,6 +15,10 @@ constexpr const char* declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\
 // its outline, a point, a step's slice.
 constexpr int wholePieceLimit = 64;
 
+// The pieces of a document just opened are made this long after: the
+// window's first paint comes first, the user's first edit later.
+constexpr int preparePiecesAfterMs = 500;
+
 /** The characters the framework's writer copies as they are; every other
     one becomes an entity or a character reference. */
 struct LegalCharacters
@@ -334,16 +338,28 @@ DocumentText::DocumentText (juce::ValueTree& documentToFollow)
     : document (documentToFollow)
 {
     document.addListener (this);
+    startTimer (preparePiecesAfterMs);
 }
 
 DocumentText::~DocumentText()
 {
+    stopTimer();
     document.removeListener (this);
 }
 
 void DocumentText::reset()
 {
     root.reset();
+    startTimer (preparePiecesAfterMs);
+}
+
+void DocumentText::timerCallback()
+{
+    stopTimer();
+
+    // Only the pieces are wanted; the text made with them is let go.
+    if (root == nullptr || root->tree != document)
+        takeText();
 }
 
 void DocumentText::appendAttributeValue (std::string& out, const juce::var& value)

@@ -28,9 +28,15 @@
     its number of children), so a structural change that was somehow missed
     costs time, never a wrong file.
 
+    A document just opened (or followed anew) has no pieces yet: they are
+    made half a second later (after the window's first paint), so that the
+    first write after an open costs what any later one costs instead of
+    stalling the user's first edit.
+
     Message thread only, as the document itself.
 */
-class DocumentText : private juce::ValueTree::Listener
+class DocumentText : private juce::ValueTree::Listener,
+                     private juce::Timer
 {
 public:
     /** Follows the given tree object: also when it is made to refer to
@@ -61,6 +67,9 @@ private:
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeRedirected (juce::ValueTree&) override;
+
+    /** Makes the pieces of a document that has none yet. */
+    void timerCallback() override;
 
     /** The element kept for that node, or nullptr when it lies inside a
         piece kept whole (which is then marked to be made again) or is not

@@ -123,7 +123,9 @@ void delayedWriteAfterEdit (benchmark::State& state)
     state.counters["MB"] = (double) controller.dataManager.documentFile.getSize() / 1.0e6;
 }
 
-/** The first delayed write after the document was opened at start. */
+/** The first delayed write after the document was opened at start: arg 1
+    of 1 after the message loop ran for the window's first second, when the
+    pieces of the text are made ahead; 0 for an edit before that. */
 void firstDelayedWriteAfterOpen (benchmark::State& state)
 {
     const auto slices = (int) state.range (0);
@@ -132,6 +134,8 @@ void firstDelayedWriteAfterOpen (benchmark::State& state)
     for (auto _ : state)
     {
         ChaseController controller;
+        if (state.range (1) != 0)
+            kintra::test::pumpFor (1000);
         controller.setCurrentStep ({ kintra::test::ledWallFirstSliceId });
         const auto start = nowMs();
         controller.dataManager.timerCallback();
@@ -270,7 +274,7 @@ BENCHMARK (delayedWriteAfterEdit)
     ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, 1 } })
     ->UseManualTime()->Iterations (10)->Unit (benchmark::kMillisecond);
 BENCHMARK (firstDelayedWriteAfterOpen)
-    ->Arg (1000)->Arg (10000)->Arg (30000)
+    ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, 1 } })
     ->UseManualTime()->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (worstWaitAfterEdit)
     ->ArgsProduct ({ { 1000, 10000, 30000 }, { 0, 1 } })
