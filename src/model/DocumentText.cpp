@@ -556,24 +556,25 @@ DocumentText::Element* DocumentText::find (const juce::ValueTree& node)
     if (indexHints.size() < path.size())
         indexHints.resize (path.size(), 0);
 
+    // Whatever changes at or below an element, its text must be made again.
+    // False where the way down ends: an element not made yet, or one kept
+    // whole (then made again as a whole).
+    const auto passThrough = [] (Element& e)
+    {
+        e.unchanged = false;
+
+        if (e.built && e.whole)
+            e.upToDate = false;
+
+        return e.built && ! e.whole;
+    };
+
     auto* element = root.get();
     auto parent = document;
 
     for (size_t depth = 0; depth < path.size(); ++depth)
     {
-        // Whatever changes below, this element's text must be made again.
-        element->unchanged = false;
-
-        if (! element->built)
-            return nullptr;
-
-        if (element->whole)
-        {
-            element->upToDate = false;
-            return nullptr;
-        }
-
-        if (! element->childrenTrusted)
+        if (! passThrough (*element) || ! element->childrenTrusted)
             return nullptr;
 
         const auto& child = path[path.size() - 1 - depth];
@@ -590,18 +591,7 @@ DocumentText::Element* DocumentText::find (const juce::ValueTree& node)
         parent = child;
     }
 
-    element->unchanged = false;
-
-    if (! element->built)
-        return nullptr;
-
-    if (element->whole)
-    {
-        element->upToDate = false;
-        return nullptr;
-    }
-
-    return element;
+    return passThrough (*element) ? element : nullptr;
 }
 
 void DocumentText::valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier&)
