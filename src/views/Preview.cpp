@@ -429,12 +429,16 @@ void Preview::paintSlicesInClip (juce::Graphics& g)
     }
 }
 
-void Preview::repaintButtons (const juce::Array<SliceButton*>& changed)
+void Preview::repaintButtons (const std::vector<SliceButton*>& changed)
 {
-    if (changed.size() <= maxSingleRepaints)
+    // The areas are repainted through the preview, not by the buttons: a
+    // button just hidden repaints nothing itself.
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (this);
+
+    if (changed.size() <= (size_t) maxSingleRepaints)
     {
         for (auto* button : changed)
-            button->repaint();
+            repaint (button->getDrawnArea (scale).getSmallestIntegerContainer() + button->getPosition());
 
         return;
     }
@@ -446,7 +450,6 @@ void Preview::repaintButtons (const juce::Array<SliceButton*>& changed)
     std::array<juce::Rectangle<float>, parts * parts> merged;
     std::array<bool, parts * parts> used {};
 
-    const auto scale = juce::Component::getApproximateScaleFactorForComponent (this);
     const auto local = getLocalBounds().toFloat();
 
     if (local.isEmpty())
@@ -464,18 +467,14 @@ void Preview::repaintButtons (const juce::Array<SliceButton*>& changed)
         used[k] = true;
     }
 
-    juce::RectangleList<int> dirty;
     float total = 0.0f;
 
     for (size_t k = 0; k < merged.size(); ++k)
-    {
         if (used[k])
         {
             const auto area = merged[k].getSmallestIntegerContainer();
-            dirty.add (area);
             total += (float) area.getWidth() * (float) area.getHeight();
         }
-    }
 
     // Most of the preview: one area is cheaper to paint than many.
     if (total > local.getWidth() * local.getHeight() / 2.0f)
@@ -484,8 +483,9 @@ void Preview::repaintButtons (const juce::Array<SliceButton*>& changed)
         return;
     }
 
-    for (const auto& area : dirty)
-        repaint (area);
+    for (size_t k = 0; k < merged.size(); ++k)
+        if (used[k])
+            repaint (merged[k].getSmallestIntegerContainer());
 }
 
 //==============================================================================
@@ -547,7 +547,7 @@ void Preview::updateStep()
     // A click changes a handful of buttons (the sweep has flipped them
     // already); a cursor move or generated steps can change thousands, and
     // then one repaint of the whole preview is cheaper than one per button.
-    juce::Array<SliceButton*> changed;
+    std::vector<SliceButton*> changed;
 
     {
         const BulkChange bulk (*this, false);
@@ -559,7 +559,10 @@ void Preview::updateStep()
             if (button->getToggleState() != on)
             {
                 button->setToggleState (on, juce::dontSendNotification);
-                changed.add (button);
+
+                // A hidden slice shows nothing of its state.
+                if (button->isVisible())
+                    changed.push_back (button);
             }
         }
     }
@@ -601,7 +604,7 @@ void Preview::updateSlices()
     // An id standing in several screens is met once per screen.
     std::sort (changed.begin(), changed.end());
     changed.erase (std::unique (changed.begin(), changed.end()), changed.end());
-    repaintButtons (juce::Array<SliceButton*> (changed.data(), (int) changed.size()));
+    repaintButtons (changed);
 }
 
 //==============================================================================

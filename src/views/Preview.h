@@ -68,7 +68,7 @@ private:
 
     /** Repaints the areas of the given buttons: each on its own when they
         are few, else the area they share in each part of the preview. */
-    void repaintButtons (const juce::Array<SliceButton*>& changed);
+    void repaintButtons (const std::vector<SliceButton*>& changed);
 
     /** Above this many changed buttons their areas are merged before repainting. */
     static constexpr int maxSingleRepaints = 100;

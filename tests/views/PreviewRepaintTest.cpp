@@ -294,6 +294,39 @@ TEST_F (PreviewAtScaleFixture, ARebuildOrALayoutIsFollowedByTheNextPaint)
         << "nothing is left of the old stage";
 }
 
+TEST_F (PreviewAtScaleFixture, HidingAScreenOfAFewSlicesTakesThemOffThePicture)
+{
+    // Few changed buttons are repainted one by one: a button just hidden
+    // repaints nothing itself, so its area is repainted through the preview.
+    putStage (controller,
+              { screenOf (1, { rectangleSlice (1, { 100, 100, 40, 40 }), rectangleSlice (2, { 300, 200, 60, 30 }) }),
+                screenOf (2, { rectangleSlice (3, { 500, 400, 50, 50 }) }) },
+              { width, height });
+    controller.setCurrentStep ({ 1 });
+    preview->updateStage();
+
+    for (const auto scale : { 0.3f, 1.0f })
+    {
+        showAt (scale);
+        auto picture = paintParent();
+        const auto firstSlice = (juce::Rectangle<float> (100, 100, 40, 40) * scale).getSmallestIntegerContainer();
+        ASSERT_GT (countPainted (paintParent (juce::RectangleList<int> (firstSlice))), 0);
+
+        auto screen = controller.dataManager.loadTree (DataIdentifiers::Screens).getChild (0);
+        screen.setProperty ("enabled", false, nullptr);
+        preview->updateSlices();
+        repaintOver (picture);
+
+        EXPECT_EQ (firstDifference (picture, paintParent()), "") << "at scale " << scale;
+        EXPECT_EQ (countPainted (paintParent (juce::RectangleList<int> (firstSlice))), 0) << "at scale " << scale;
+
+        screen.setProperty ("enabled", true, nullptr);
+        preview->updateSlices();
+        repaintOver (picture);
+        EXPECT_EQ (firstDifference (picture, paintParent()), "") << "shown again, at scale " << scale;
+    }
+}
+
 TEST_F (PreviewAtScaleFixture, OutlinesFromADamagedDocumentPaintAsBefore)
 {
     // Coordinates at the edge of what a float holds: the area of such a
