@@ -106,8 +106,8 @@ void ChaseController::setStep (int sequence, int step, StepSlices ids)
 
     for (const auto id : ids)
     {
-        juce::ValueTree slice ("slice");
-        slice.setProperty ("uniqueId", id, &undoManager);
+        juce::ValueTree slice (DataIdentifiers::Slice);
+        slice.setProperty (DataIdentifiers::UniqueId, id, &undoManager);
         stepTree.appendChild (slice, &undoManager);
     }
 }

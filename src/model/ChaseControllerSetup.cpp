@@ -14,11 +14,6 @@
 
 namespace
 {
-juce::File fileFromStoredPath (const juce::String& path)
-{
-    return ExternalXml::fileNamedIn (path);
-}
-
 /** The host's own settings file three folders above a setup file: for a
     preset that is the file naming the preset in use. */
 juce::File hostSettingsNextTo (const juce::File& setupFile)
@@ -98,7 +93,7 @@ void ChaseController::loadSettings()
 
     if (screensNode.getNumChildren() > 0)
     {
-        setupFile = fileFromStoredPath (screensNode.getProperty ("assFile").toString());
+        setupFile = ExternalXml::fileNamedIn (screensNode.getProperty ("assFile").toString());
     }
     else
     {
@@ -126,7 +121,7 @@ void ChaseController::loadSettings()
             default: return;
         }
 
-        setupFile = fileFromStoredPath (screensNode.getProperty ("assFile").toString());
+        setupFile = ExternalXml::fileNamedIn (screensNode.getProperty ("assFile").toString());
     }
 
     outputSetupWatcher.watchFiles ({ setupFile, hostSettingsNextTo (setupFile) });
@@ -156,10 +151,10 @@ void ChaseController::handleSetupChange()
     const auto settingsStamp = FileStamp::of (hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"));
 
     if (setupPassedOver.has_value() && setupPassedOver->first == settingsStamp
-        && setupPassedOver->second == FileStamp::of (fileFromStoredPath (setupPassedOver->second.path)))
+        && setupPassedOver->second == FileStamp::of (ExternalXml::fileNamedIn (setupPassedOver->second.path)))
     {
         if (passedOverUnreadable)
-            reportUnreadableSource (fileFromStoredPath (setupPassedOver->second.path));
+            reportUnreadableSource (ExternalXml::fileNamedIn (setupPassedOver->second.path));
 
         return;
     }
@@ -196,9 +191,11 @@ void ChaseController::handleSetupChange()
 
     if (! newFile.getFullPathName().equalsIgnoreCase (oldPath))
     {
+        // Only the screens' ids and flags are wanted: no need to decode
+        // their slices.
         juce::Array<juce::int64> existingIds;
         for (const auto& child : screensNode)
-            existingIds.add (Screen::fromValueTree (child).uniqueId);
+            existingIds.add (static_cast<juce::int64> (child.getProperty (DataIdentifiers::UniqueId, 0)));
 
         bool sharesAScreen = false;
         for (const auto& candidate : candidates)
@@ -212,11 +209,8 @@ void ChaseController::handleSetupChange()
 
     juce::Array<juce::int64> hiddenIds;
     for (const auto& child : screensNode)
-    {
-        const auto screen = Screen::fromValueTree (child);
-        if (! screen.enabled)
-            hiddenIds.add (screen.uniqueId);
-    }
+        if (! static_cast<bool> (child.getProperty (DataIdentifiers::Enabled, false)))
+            hiddenIds.add (static_cast<juce::int64> (child.getProperty (DataIdentifiers::UniqueId, 0)));
 
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
@@ -242,6 +236,10 @@ void ChaseController::handleSetupChange()
 void ChaseController::reportUnreadableSource (const juce::File& file)
 {
     const auto path = file.getFullPathName();
+
+    if (unreadableSourcesReported.contains (path))
+        return;
+
     const bool tooLarge = ExternalXml::isPlainFile (file) && file.getSize() > ExternalXml::maxFileSize;
 
     // A file that does not parse may be one the host is writing at this
@@ -249,7 +247,7 @@ void ChaseController::reportUnreadableSource (const juce::File& file)
     // (the watcher asks again every second while the change stands).
     const bool settled = file.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::seconds (5);
 
-    if (unreadableSourcesReported.contains (path) || ! (tooLarge || settled))
+    if (! (tooLarge || settled))
         return;
 
     unreadableSourcesReported.add (path);

@@ -16,9 +16,11 @@ inline const juce::Identifier Count { "last" };
 inline const juce::Identifier Screens { "screens" };
 inline const juce::Identifier Sequences { "sequences" };
 inline const juce::Identifier Grid { "grid" };
+inline const juce::Identifier Slice { "slice" };
 
-// Property names read for every slice of large setups: an identifier made
-// from a literal at each read goes through the global string pool and its lock.
+// Property names read and written for every slice of large setups: an
+// identifier made from a literal at each use goes through the global string
+// pool and its lock.
 inline const juce::Identifier UniqueId { "uniqueId" };
 inline const juce::Identifier Enabled { "enabled" };
 inline const juce::Identifier Name { "name" };

@@ -9,7 +9,6 @@
 namespace
 {
 const juce::Identifier screenType { "screen" };
-const juce::Identifier sliceType { "slice" };
 const juce::Identifier inputRectType { "inputRect" };
 const juce::Identifier maskType { "mask" };
 const juce::Identifier pointType { "point" };
@@ -24,8 +23,8 @@ juce::ValueTree pointsToTree (const juce::Identifier& type, const juce::Array<ju
     for (const auto& p : points)
     {
         juce::ValueTree point (pointType);
-        point.setProperty ("x", static_cast<double> (p.x), nullptr);
-        point.setProperty ("y", static_cast<double> (p.y), nullptr);
+        point.setProperty (xProperty, static_cast<double> (p.x), nullptr);
+        point.setProperty (yProperty, static_cast<double> (p.y), nullptr);
         tree.appendChild (point, nullptr);
     }
 
@@ -59,19 +58,19 @@ juce::Array<juce::Point<float>> pointsFromTree (const juce::ValueTree& tree)
 juce::ValueTree Screen::toValueTree() const
 {
     juce::ValueTree tree (screenType);
-    tree.setProperty ("uniqueId", uniqueId, nullptr);
-    tree.setProperty ("name", name, nullptr);
-    tree.setProperty ("enabled", enabled, nullptr);
+    tree.setProperty (DataIdentifiers::UniqueId, uniqueId, nullptr);
+    tree.setProperty (DataIdentifiers::Name, name, nullptr);
+    tree.setProperty (DataIdentifiers::Enabled, enabled, nullptr);
 
     for (const auto& slice : slices)
     {
-        juce::ValueTree sliceTree (sliceType);
-        sliceTree.setProperty ("name", slice.name, nullptr);
-        sliceTree.setProperty ("uniqueId", slice.uniqueId, nullptr);
-        sliceTree.setProperty ("enabled", slice.enabled, nullptr);
+        juce::ValueTree sliceTree (DataIdentifiers::Slice);
+        sliceTree.setProperty (DataIdentifiers::Name, slice.name, nullptr);
+        sliceTree.setProperty (DataIdentifiers::UniqueId, slice.uniqueId, nullptr);
+        sliceTree.setProperty (DataIdentifiers::Enabled, slice.enabled, nullptr);
 
         auto inputRect = pointsToTree (inputRectType, slice.inputRect);
-        inputRect.setProperty ("orientation", static_cast<double> (slice.inputOrientation), nullptr);
+        inputRect.setProperty (orientationProperty, static_cast<double> (slice.inputOrientation), nullptr);
         sliceTree.appendChild (inputRect, nullptr);
         sliceTree.appendChild (pointsToTree (maskType, slice.mask), nullptr);
 
