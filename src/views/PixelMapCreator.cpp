@@ -2,7 +2,7 @@
 
 #include "toolkit/DialogManager.h"
 #include "toolkit/PlatformFonts.h"
-#include "views/LogoReader.h"
+#include "toolkit/LogoReader.h"
 #include "views/PathButton.h"
 
 #include <climits>
@@ -72,11 +72,10 @@ public:
         if (file == juce::File())
             return {};
 
-        if (! decoded || file != decodedFile)
+        if (file != decodedFile)
         {
             decodedFile = file;
             image = LogoReader::read (file);
-            decoded = true;
         }
 
         return image;
@@ -85,7 +84,6 @@ public:
 private:
     juce::File decodedFile;
     juce::Image image;
-    bool decoded = false;
 };
 
 /** Height S and width L of a label box for the text: the font is 0.75 S

@@ -12,7 +12,7 @@
 
 #include "PeakMemory.h"
 #include "TestSupport.h"
-#include "views/LogoReader.h"
+#include "toolkit/LogoReader.h"
 #include "views/PixelMapCreator.h"
 
 #include <malloc.h>

@@ -2,7 +2,7 @@
 //
 // libpng and libjpeg-turbo are the system's, without the fuzzer's
 // instrumentation: the search is guided by our side of the reading only.
-#include "views/LogoReader.h"
+#include "toolkit/LogoReader.h"
 
 #include <zlib.h>
 

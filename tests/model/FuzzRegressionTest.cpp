@@ -15,7 +15,7 @@
 #include "model/DataManager.h"
 #include "model/Screen.h"
 #include "toolkit/ExternalXml.h"
-#include "views/LogoReader.h"
+#include "toolkit/LogoReader.h"
 
 using namespace kintra::test;
 

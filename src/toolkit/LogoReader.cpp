@@ -1,9 +1,9 @@
-#include "views/LogoReader.h"
+#include "toolkit/LogoReader.h"
+
+#include "toolkit/ExternalXml.h"
 
 #include <png.h>
 #include <turbojpeg.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -78,7 +78,7 @@ juce::Image decodeJpeg (const void* data, size_t size)
 {
     const std::unique_ptr<void, int (*) (tjhandle)> decoder (tjInitDecompress(), tjDestroy);
 
-    if (decoder == nullptr || size == 0)
+    if (decoder == nullptr)
         return {};
 
     const auto* bytes = static_cast<const unsigned char*> (data);
@@ -130,10 +130,7 @@ juce::Image LogoReader::read (const juce::File& file)
     const auto format = formatOf (file);
 
     // Only a regular file: opening a named pipe would wait for a writer for ever.
-    struct stat info {};
-
-    if (format == Format::none || ::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
-        || info.st_size > maxFileSize)
+    if (format == Format::none || ! ExternalXml::isPlainFile (file) || file.getSize() > maxFileSize)
         return {};
 
     juce::FileInputStream in (file);

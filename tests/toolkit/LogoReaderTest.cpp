@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "views/LogoReader.h"
+#include "toolkit/LogoReader.h"
 #include "views/PixelMapCreator.h"
 #include "views/PixelMapFixtures.h"
 
