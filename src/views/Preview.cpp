@@ -68,6 +68,13 @@ public:
             areas.push_back (area);
         }
 
+        // Nothing below is asked of an index that is not used.
+        if (! usable)
+        {
+            current = true;
+            return;
+        }
+
         bounds = {};
 
         for (const auto& area : areas)
@@ -370,11 +377,6 @@ void Preview::resized()
         button->setBounds (getLocalBounds());
 }
 
-bool Preview::isHoldingRepaints() const noexcept
-{
-    return gate != nullptr && gate->held;
-}
-
 void Preview::childrenChanged()
 {
     sliceIndex->current = false;
@@ -513,6 +515,7 @@ void Preview::updateStage()
             for (const auto& slice : screen.slices)
             {
                 auto* button = sliceButtons.add (new SliceButton (slice, size));
+                button->repaintsHeld = &gate->held;
                 button->addListener (this);
                 button->ghost = ! slice.enabled;
                 button->factoryActive = factoryActive;

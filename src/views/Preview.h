@@ -38,10 +38,6 @@ public:
     void updateStage() override;
     void updateSlices() override;
 
-    /** While true the preview drops every repaint of its buttons (it
-        repaints itself once at the end of a change of many of them). */
-    bool isHoldingRepaints() const noexcept;
-
     ChaseController* controller = nullptr;
     juce::OwnedArray<SliceButton> sliceButtons;
     bool factoryActive = false;

@@ -1,9 +1,6 @@
 #include "views/SliceButton.h"
 
 #include "toolkit/Colors.h"
-#include "views/Preview.h"
-
-#include <typeinfo>
 
 #include <cmath>
 
@@ -37,12 +34,6 @@ bool enclosesArea (const juce::Array<juce::Point<float>>& outline, float width, 
     }
 
     return std::abs (sum) > 1.0e-3;
-}
-
-float distanceToSegment (juce::Point<float> p, juce::Point<float> a, juce::Point<float> b)
-{
-    juce::Point<float> nearest;
-    return juce::Line<float> (a, b).getDistanceFromPoint (p, nearest);
 }
 
 juce::Font nameFont()
@@ -123,10 +114,7 @@ private:
         cost more than the change itself. */
     bool heldByPreview() const
     {
-        // Asked once per button of such a step: the type is compared, not cast.
-        const auto* parent = owner.getParentComponent();
-        return parent != nullptr && typeid (*parent) == typeid (Preview)
-            && static_cast<const Preview*> (parent)->isHoldingRepaints();
+        return owner.repaintsHeld != nullptr && *owner.repaintsHeld;
     }
 
     juce::Rectangle<int> dirtyArea() const
@@ -233,39 +221,9 @@ bool SliceButton::isNearOutline (juce::Point<float> p) const noexcept
     if (path.contains (p))
         return true;
 
-    juce::Path::Iterator it (path);
-    juce::Point<float> start, previous;
-
-    while (it.next())
-    {
-        switch (it.elementType)
-        {
-            case juce::Path::Iterator::startNewSubPath:
-                start = previous = { it.x1, it.y1 };
-                break;
-
-            case juce::Path::Iterator::lineTo:
-                if (distanceToSegment (p, previous, { it.x1, it.y1 }) <= pointerReach)
-                    return true;
-
-                previous = { it.x1, it.y1 };
-                break;
-
-            case juce::Path::Iterator::closePath:
-                if (distanceToSegment (p, previous, start) <= pointerReach)
-                    return true;
-
-                previous = start;
-                break;
-
-            case juce::Path::Iterator::quadraticTo:
-            case juce::Path::Iterator::cubicTo:
-            default:
-                break; // outlines are polygons
-        }
-    }
-
-    return false;
+    juce::Point<float> nearest;
+    path.getNearestPoint (p, nearest);
+    return nearest.getDistanceFrom (p) <= pointerReach;
 }
 
 juce::Rectangle<float> SliceButton::getDrawnArea (float scale) const noexcept

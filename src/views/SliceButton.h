@@ -38,6 +38,11 @@ public:
     bool ghost = false;
     bool factoryActive = false;
 
+    /** Set by the preview holding the button: while it points at true, the
+        button's repaints are dropped (the preview repaints itself once at
+        the end of a change of many buttons). */
+    const bool* repaintsHeld = nullptr;
+
 private:
     class RepaintRouter;
 
