@@ -222,13 +222,6 @@ inline void writeLedWallSetup (juce::OutputStream& out, int sliceCount)
     out << "\t\t</screens>\n\t</ScreenSetup>\n</XmlState>\n";
 }
 
-inline juce::String makeLedWallSetup (int sliceCount)
-{
-    juce::MemoryOutputStream out;
-    writeLedWallSetup (out, sliceCount);
-    return out.toString();
-}
-
 /** Lays the wall's setup where the host keeps its output setup, under HOME. */
 inline juce::File layLedWallSetup (int sliceCount)
 {

@@ -450,10 +450,7 @@ TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn
     prepareDisplay();
     writeFile (hostSettingsFile (7), setupXml ({ { 11, "Wall", { 5, 6 } } }, 200000, 200000));
 
-    const auto chooserLog = home().getChildFile ("zenity-calls.txt");
-    const juce::String path (std::getenv ("PATH"));
-    ::setenv ("PATH", (juce::String (KINTRA_TEST_TOOLS_DIR) + ":" + path).toRawUTF8(), 1);
-    ::setenv ("KINTRA_ZENITY_LOG", chooserLog.getFullPathName().toRawUTF8(), 1);
+    StandInChooser chooser;
 
     juce::ChildProcess app;
     ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
@@ -483,14 +480,12 @@ TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn
     ASSERT_TRUE (app.isRunning()) << "the export ended the app";
     ASSERT_FALSE (dialogs.isEmpty()) << "no message about the size";
     saveScreenshot ("pixelmap-composition-too-large");
-    EXPECT_FALSE (chooserLog.exists()) << "a save dialog for a map that cannot be made";
+    EXPECT_EQ (chooser.count(), 0) << "a save dialog for a map that cannot be made";
 
     clickAt (geometryOf (dialogs[0]).getPosition() + juce::Point<int> (750, 400)); // "Ok"
     EXPECT_TRUE (waitFor ([] { return windowsOfSize (800, 450).isEmpty(); })) << "Ok did not close it";
     EXPECT_TRUE (documents().findChildFiles (juce::File::findFiles, true, "*.png").isEmpty());
 
-    ::setenv ("PATH", path.toRawUTF8(), 1);
-    ::unsetenv ("KINTRA_ZENITY_LOG");
     ASSERT_TRUE (sendCloseRequest (windowId));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);

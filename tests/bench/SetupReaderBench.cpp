@@ -102,7 +102,7 @@ void BM_TakeoverOfARewrittenSetup (benchmark::State& state)
 }
 } // namespace
 
-// 50,000 slices (about 250 MB) only by hand: --benchmark_filter=ImportAtStart/50000
+// 50,000 slices (about 300 MB): one import only.
 BENCHMARK (BM_ImportAtStart)->Arg (1000)->Arg (10000)->Arg (30000)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_ImportAtStart)->Arg (50000)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (BM_TakeoverOfARewrittenSetup)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (3);

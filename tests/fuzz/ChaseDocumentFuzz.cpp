@@ -7,9 +7,7 @@
 #include "StoreReads.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
-#include "model/Screen.h"
 #include "toolkit/ExternalXml.h"
-
 
 namespace
 {

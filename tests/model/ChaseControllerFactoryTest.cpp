@@ -92,7 +92,7 @@ TEST_F (ControllerFactory, SetGridPatternWithoutStepsKeepsTheStepsButStoresGridA
     controller.setGridPattern (pattern (GridPattern::horizontal));
     controller.setGridPattern (pattern (GridPattern::row));
     sequence (0).appendChild (juce::ValueTree ("note"), nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
 
     grid().setBorders ({ 0, 200 }, { 0, 300 });
     log.clear();
@@ -114,13 +114,13 @@ TEST_F (ControllerFactory, SetGridPatternWithoutStepsKeepsTheStepsButStoresGridA
 TEST_F (ControllerFactory, StoredGridAndPatternInTheDocumentFile)
 {
     const auto file = controller.dataManager.documentFile;
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
 
     grid().recalculate (controller.getAllSlices (false));
     controller.setGridPattern ({});
     controller.setGridPattern (pattern (GridPattern::vertical, [] (auto& p) { p.mirrorY = true; p.repeat = 3; }));
     controller.setGridPattern (pattern (GridPattern::column, [] (auto& p) { p.flipX = true; }));
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
 
     EXPECT_EQ (file.loadFileAsString().fromFirstOccurrenceOf ("  <sequences", true, false),
                "  <sequences last=\"15\">\r\n"

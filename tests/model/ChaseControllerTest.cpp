@@ -282,13 +282,13 @@ TEST (ControllerSave, CountsMarathonAfterMoreThanTwentyThreeHours)
 TEST_F (ControllerFixture, DocumentIsWrittenASecondLaterInItsSparseForm)
 {
     const auto file = controller.dataManager.documentFile;
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
 
     controller.currentSequence = 1;
     controller.currentStep = 2;
     controller.setCurrentStep ({ 7, -3, 4611686018427387904LL });
     controller.setLastStep (15);
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
 
     EXPECT_EQ (file.loadFileAsString(),
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"

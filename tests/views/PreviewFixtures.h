@@ -41,7 +41,7 @@ inline Screen screenOf (juce::int64 id, std::initializer_list<Slice> slices, boo
 }
 
 /** Replaces the document's screens, as an import would leave them. */
-inline void putStage (ChaseController& c, std::initializer_list<Screen> screens, juce::Point<int> size)
+inline void putStage (ChaseController& c, const juce::Array<Screen>& screens, juce::Point<int> size)
 {
     auto node = c.dataManager.loadTree (DataIdentifiers::Screens);
     node.removeAllChildren (nullptr);

@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE (window.open());
         ASSERT_NEAR (zoomport.getScale(), 1.0f, 1e-4) << "400 x 300 plus the canvas margins fit at scale 1";
         // Let the start's own write pass, so each test sees its edit arrive.
-        ASSERT_TRUE (pumpUntil ([this] { return ! controller.dataManager.isWritePending(); }, 3000));
+        ASSERT_TRUE (waitForWrite (controller));
     }
 
     /** The screen point over a composition point. */
@@ -164,7 +164,7 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
               { 1000, 1000 });
     w.preview->updateStage();
     ASSERT_TRUE (w.window.open());
-    ASSERT_TRUE (pumpUntil ([&] { return ! w.controller.dataManager.isTimerRunning(); }, 3000));
+    ASSERT_TRUE (waitForWrite (w.controller));
 
     // Zoomed to 619 % about the strip, as a user zooms in to reach it.
     auto* canvas = w.preview->getParentComponent();

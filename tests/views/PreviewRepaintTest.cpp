@@ -52,13 +52,7 @@ void putBusyStage (ChaseController& c)
         screens.add (screen);
     }
 
-    auto node = c.dataManager.loadTree (DataIdentifiers::Screens);
-    node.removeAllChildren (nullptr);
-    node.setProperty ("x", width, nullptr);
-    node.setProperty ("y", height, nullptr);
-
-    for (const auto& screen : screens)
-        node.appendChild (screen.toValueTree(), nullptr);
+    putStage (c, screens, { width, height });
 }
 
 struct PreviewAtScaleFixture : ::testing::Test

@@ -201,7 +201,7 @@ TEST_F (PreviewFixture, ClickWritesTheToggledButtonsInButtonOrder)
     EXPECT_EQ (step(), (StepSlices { A, B, C, M }));
 
     // A press and release without movement writes the unchanged step again.
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
     clickWith (B);
     EXPECT_EQ (step(), (StepSlices { A, B, C, M }));
     EXPECT_TRUE (controller.dataManager.isTimerRunning()) << "the write is armed again";
@@ -284,7 +284,7 @@ TEST_F (PreviewFixture, LassoFollowsTheModifierTable)
 TEST_F (PreviewFixture, LassoAlwaysWritesTheStepEvenWhenNothingChanged)
 {
     controller.setCurrentStep ({ A });
-    ASSERT_TRUE (pumpUntil ([&] { return ! controller.dataManager.isWritePending(); }, 3000));
+    ASSERT_TRUE (waitForWrite (controller));
 
     lasso ({ 105, 5, 10, 10 }, mods (0)); // between slices
     EXPECT_EQ (step(), (StepSlices { A }));
