@@ -58,8 +58,17 @@ void CanvasContainer::adjustBounds()
     if (size == lastUnionSize)
         return;
 
+    // The zoom port places the canvas where it likes (a fit centres it), so
+    // the canvas moves by as much as the children's origin moves instead of
+    // going to a place of its own: every child stays where it is on screen
+    // while the canvas grows or shrinks around it, even in the middle of a
+    // drag that changes the union.
+    const auto position = lastUnionSize.isOrigin() ? area.getPosition() - juce::Point<int> (margin, margin)
+                                                   : getPosition() + (area.getPosition() - lastUnionOrigin);
+
     lastUnionSize = size;
-    setBounds (area.getX() - margin, area.getY() - margin,
+    lastUnionOrigin = area.getPosition();
+    setBounds (position.x, position.y,
                juce::jmax (0, area.getWidth() + 2 * margin),
                juce::jmax (0, area.getHeight() + 2 * margin));
 

@@ -24,6 +24,10 @@ public:
 
     juce::Point<int> lastUnionSize;
 
+    /** Top-left corner of that union: the children's transforms are built
+        from it. */
+    juce::Point<int> lastUnionOrigin;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CanvasContainer)
 };

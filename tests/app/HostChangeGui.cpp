@@ -10,30 +10,6 @@ using namespace kintra::test;
 
 namespace
 {
-/** A setup of one screen (id 7001) in the host's format, its slices given as
-    rectangles in composition pixels. */
-juce::String wallSetup (std::initializer_list<juce::Rectangle<int>> slices)
-{
-    juce::String xml;
-    xml << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlState name=\"AdvancedOutput\">\n"
-        << " <ScreenSetup name=\"ScreenSetup\">\n"
-        << "  <CurrentCompositionTextureSize width=\"1920\" height=\"1080\"/>\n"
-        << "  <screens>\n   <Screen name=\"Wall\" uniqueId=\"7001\">\n    <layers>\n";
-
-    int id = 8001;
-
-    for (const auto& r : slices)
-    {
-        xml << "     <Slice uniqueId=\"" << id++ << "\"><InputRect orientation=\"0\">"
-            << "<v x=\"" << r.getX() << "\" y=\"" << r.getY() << "\"/><v x=\"" << r.getRight() << "\" y=\"" << r.getY()
-            << "\"/><v x=\"" << r.getRight() << "\" y=\"" << r.getBottom() << "\"/><v x=\"" << r.getX() << "\" y=\""
-            << r.getBottom() << "\"/></InputRect></Slice>\n";
-    }
-
-    xml << "    </layers>\n   </Screen>\n  </screens>\n </ScreenSetup>\n</XmlState>\n";
-    return xml;
-}
-
 /** How far the centre of the zoom port's content lies from the zoom port's
     centre, in screen pixels. */
 juce::Point<float> offCentre (ZoomportComponent& zoomport)

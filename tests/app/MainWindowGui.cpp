@@ -54,17 +54,6 @@ void typeText (const juce::String& text)
     juce::Thread::sleep (250);
 }
 
-/** The node of a sequence as the document on disk holds it; invalid when missing. */
-juce::ValueTree sequenceOnDisk (const juce::File& document, int sequence)
-{
-    if (const auto xml = juce::XmlDocument::parse (document))
-        for (const auto& s : juce::ValueTree::fromXml (*xml).getChildWithName (DataIdentifiers::Sequences))
-            if ((int) s.getProperty ("index", -1) == sequence)
-                return s;
-
-    return {};
-}
-
 juce::Rectangle<int> geometryOf (const juce::String& windowId)
 {
     juce::StringPairArray values;

@@ -288,6 +288,36 @@ TEST (CanvasContainerTest, MovingAChildWithoutChangingTheUnionSizeChangesNothing
     EXPECT_EQ (a->getTransform(), juce::AffineTransform::translation (70.0f, 70.0f));
 }
 
+TEST (CanvasContainerTest, ChildrenStayWhereTheCanvasWasPutWhenTheirUnionChanges)
+{
+    // The preview and a grid reaching past it on every side, in a canvas the
+    // zoom port's fit has centred somewhere else than the canvas put itself.
+    CanvasContainer canvas;
+    auto* preview = new juce::Component();
+    auto* grid = new juce::Component();
+    preview->setBounds (0, 0, 1920, 1080);
+    grid->setBounds (-26, -26, 1972, 1132);
+    canvas.addAndMakeVisible (preview);
+    canvas.addAndMakeVisible (grid);
+    canvas.setTopLeftPosition (-606, -378);
+
+    const auto placeOf = [&canvas] (const juce::Component* c) { return canvas.getPosition() + c->getBoundsInParent().getPosition(); };
+    const auto placed = placeOf (preview);
+
+    using R = juce::Rectangle<int>;
+
+    for (const auto& bounds : { R (-26, -2, 1972, 1108), R (-26, 188, 1972, 918), R (-326, -300, 2400, 1500), R (100, 100, 10, 10) })
+    {
+        grid->setBounds (bounds);
+        EXPECT_EQ (placeOf (preview).toString(), placed.toString()) << bounds.toString();
+        EXPECT_EQ (placeOf (grid).toString(), (placed + bounds.getPosition()).toString()) << bounds.toString();
+
+        const auto unionInCanvas = preview->getBoundsInParent().getUnion (grid->getBoundsInParent());
+        EXPECT_EQ (unionInCanvas.getPosition(), juce::Point<int> (100, 100)) << "the margin stays";
+        EXPECT_EQ (canvas.getLocalBounds().reduced (100), unionInCanvas);
+    }
+}
+
 TEST (CanvasContainerTest, OwnsItsChildrenAndTakesNoClicksItself)
 {
     juce::Component::SafePointer<juce::Component> child;

@@ -16,6 +16,7 @@
 #include "toolkit/FlatLookAndFeel.h"
 #include "toolkit/WidgetHarness.h"
 #include "toolkit/ZoomportComponent.h"
+#include "views/GridFixtures.h"
 #include "views/FactoryView.h"
 #include "views/Preview.h"
 #include "views/ResizableGridComponent.h"
@@ -230,37 +231,6 @@ protected:
         return { grid.xBorders, grid.yBorders };
     }
 
-    /** A border's value: the centre of its line in composition pixels. */
-    int valueOf (const GridBorderComponent& b, bool vertical) const
-    {
-        return vertical ? overlay->getX() + b.getX() + b.getWidth() / 2
-                        : overlay->getY() + b.getY() + b.getHeight() / 2;
-    }
-
-    juce::Array<int> shownValues (bool vertical) const
-    {
-        juce::Array<int> result;
-
-        for (auto* b : vertical ? overlay->columnBorders : overlay->rowBorders)
-            result.add (valueOf (*b, vertical));
-
-        result.sort();
-        return result;
-    }
-
-    /** A screen point on a column border, halfway between the first two row borders. */
-    juce::Point<int> onColumn (const GridBorderComponent& b) const
-    {
-        const auto y = (overlay->rowBorders[0]->getBounds().getCentreY() + overlay->rowBorders[1]->getBounds().getCentreY()) / 2;
-        return overlay->localPointToGlobal (juce::Point<int> (b.getBounds().getCentreX(), y));
-    }
-
-    juce::Point<int> onRow (const GridBorderComponent& b) const
-    {
-        const auto x = (overlay->columnBorders[0]->getBounds().getCentreX() + overlay->columnBorders[1]->getBounds().getCentreX()) / 2;
-        return overlay->localPointToGlobal (juce::Point<int> (x, b.getBounds().getCentreY()));
-    }
-
     ChaseController controller;
     FlatLookAndFeel lookAndFeel;
     HarnessWindow window { 1100, 700 };
@@ -285,8 +255,8 @@ TEST_F (FactoryGui, UnfoldingGeneratesEveryControlRegeneratesAndFoldingHidesTheG
     const auto automatic = automaticBorders();
     const auto first = waitForSaved (0, [&] (const Saved& s) { return s.steps == generated (automatic, {}); });
     EXPECT_GT (first.steps.size(), 1);
-    EXPECT_EQ (shownValues (true), automatic.xBorders);
-    EXPECT_EQ (shownValues (false), automatic.yBorders);
+    EXPECT_EQ (shownBorders (*overlay, true), automatic.xBorders);
+    EXPECT_EQ (shownBorders (*overlay, false), automatic.yBorders);
     saveWindowShot (window, "factory-open-2faces");
 
     struct Case
@@ -348,16 +318,16 @@ TEST_F (FactoryGui, BordersDragCopyDeleteAndResetReachTheDocument)
 
     // A diagonal drag of an inner column border moves it sideways only.
     auto* dragged = overlay->columnBorders[1];
-    const auto before = valueOf (*dragged, true);
+    const auto before = borderValue (*overlay, *dragged);
     const auto rowTop = dragged->getY();
-    const auto from = onColumn (*dragged);
+    const auto from = pointOnBorder (*overlay, *dragged);
     input::drag (from, from + juce::Point<int> (30, 40), 10);
 
     const auto movedBy = 30.0f / zoomport.getScale();
-    EXPECT_NEAR (valueOf (*dragged, true), before + movedBy, 2.0f);
+    EXPECT_NEAR (borderValue (*overlay, *dragged), before + movedBy, 2.0f);
     EXPECT_EQ (dragged->getY(), rowTop);
     EXPECT_EQ (overlay->selectedBorder, nullptr) << "the commit clears the selection";
-    auto saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == shownValues (true); });
+    auto saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == shownBorders (*overlay, true); });
     EXPECT_EQ (saved.borders.yBorders, automatic.yBorders);
     EXPECT_EQ (saved.steps, generated (saved.borders, saved.pattern));
     // A closer look at the dashes.
@@ -368,16 +338,16 @@ TEST_F (FactoryGui, BordersDragCopyDeleteAndResetReachTheDocument)
 
     // Alt-drag leaves a copy where the border was and carries the border on.
     const auto columns = overlay->columnBorders.size();
-    const auto copiedFrom = valueOf (*dragged, true);
-    const auto start = onColumn (*dragged);
+    const auto copiedFrom = borderValue (*overlay, *dragged);
+    const auto start = pointOnBorder (*overlay, *dragged);
     input::moveTo (start);
     input::keyDown ("alt");
     input::drag (start, start + juce::Point<int> (-25, 0), 6);
     input::keyUp ("alt");
 
     ASSERT_EQ (overlay->columnBorders.size(), columns + 1);
-    EXPECT_TRUE (shownValues (true).contains (copiedFrom));
-    saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == shownValues (true); });
+    EXPECT_TRUE (shownBorders (*overlay, true).contains (copiedFrom));
+    saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == shownBorders (*overlay, true); });
     EXPECT_EQ (saved.borders.xBorders.size(), columns + 1);
     EXPECT_EQ (saved.steps, generated (saved.borders, saved.pattern));
 
@@ -389,8 +359,8 @@ TEST_F (FactoryGui, BordersDragCopyDeleteAndResetReachTheDocument)
     EXPECT_EQ (overlay->columnBorders.size(), columns + 1);
     input::key ("Delete");
     EXPECT_EQ (overlay->columnBorders.size(), columns);
-    EXPECT_TRUE (shownValues (true).contains (copiedFrom)) << "the dragged one went, the copy stays";
-    saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == shownValues (true); });
+    EXPECT_TRUE (shownBorders (*overlay, true).contains (copiedFrom)) << "the dragged one went, the copy stays";
+    saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == shownBorders (*overlay, true); });
     EXPECT_EQ (saved.steps, generated (saved.borders, saved.pattern));
 
     // Backspace on a row border, but an axis keeps two.
@@ -399,27 +369,27 @@ TEST_F (FactoryGui, BordersDragCopyDeleteAndResetReachTheDocument)
     while (overlay->rowBorders.size() > 2)
     {
         const auto rows = overlay->rowBorders.size();
-        input::moveTo (onRow (*overlay->rowBorders[rows - 1]) + juce::Point<int> (0, 40));
-        input::moveTo (onRow (*overlay->rowBorders[rows - 1]));
+        input::moveTo (pointOnBorder (*overlay, *overlay->rowBorders[rows - 1]) + juce::Point<int> (0, 40));
+        input::moveTo (pointOnBorder (*overlay, *overlay->rowBorders[rows - 1]));
         input::key ("BackSpace");
         ++keysSent;
         ASSERT_EQ (overlay->rowBorders.size(), rows - 1);
     }
 
-    input::moveTo (onRow (*overlay->rowBorders[0]) + juce::Point<int> (0, 40));
-    input::moveTo (onRow (*overlay->rowBorders[0]));
+    input::moveTo (pointOnBorder (*overlay, *overlay->rowBorders[0]) + juce::Point<int> (0, 40));
+    input::moveTo (pointOnBorder (*overlay, *overlay->rowBorders[0]));
     input::key ("Delete");
     ++keysSent;
     EXPECT_EQ (overlay->rowBorders.size(), 2);
-    saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.yBorders == shownValues (false); });
+    saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.yBorders == shownBorders (*overlay, false); });
     EXPECT_EQ (saved.borders.yBorders.size(), 2);
     EXPECT_EQ (saved.steps, generated (saved.borders, saved.pattern));
     EXPECT_EQ (window.keysReceived.size(), keysSent) << "the overlay consumes no key";
 
     // "Reset Grid" returns to the automatic borders.
     clickOn (factory.resetGridButton);
-    EXPECT_EQ (shownValues (true), automatic.xBorders);
-    EXPECT_EQ (shownValues (false), automatic.yBorders);
+    EXPECT_EQ (shownBorders (*overlay, true), automatic.xBorders);
+    EXPECT_EQ (shownBorders (*overlay, false), automatic.yBorders);
     saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == automatic.xBorders
                                                            && s.borders.yBorders == automatic.yBorders; });
     EXPECT_EQ (saved.steps, generated (automatic, saved.pattern));
@@ -433,17 +403,17 @@ TEST_F (FactoryGui, AStoredGridWithColumnsOnlyIsShownAndItsBordersDrag)
     controller.dataManager.getSequenceTree (0).appendChild (SliceGrid::Borders { automatic.xBorders, {} }.toValueTree(), nullptr);
     toggleFold();
 
-    EXPECT_EQ (shownValues (true), automatic.xBorders);
-    ASSERT_EQ (shownValues (false), juce::Array<int> ({ 0, 1080 })) << "one row over the whole composition";
+    EXPECT_EQ (shownBorders (*overlay, true), automatic.xBorders);
+    ASSERT_EQ (shownBorders (*overlay, false), juce::Array<int> ({ 0, 1080 })) << "one row over the whole composition";
     EXPECT_GE (overlay->columnBorders[0]->getHeight(), 1080);
     input::moveTo (window.getScreenBounds().getBottomRight() + juce::Point<int> (20, 20));
     saveWindowShot (window, "factory-columns-only-grid");
 
     // A column border dragged with the mouse reaches the document, with its row.
     auto* dragged = overlay->columnBorders[1];
-    const auto from = onColumn (*dragged);
+    const auto from = pointOnBorder (*overlay, *dragged);
     input::drag (from, from + juce::Point<int> (30, 0), 8);
-    const auto expected = shownValues (true);
+    const auto expected = shownBorders (*overlay, true);
     EXPECT_NE (expected, automatic.xBorders);
     const auto saved = waitForSaved (0, [&] (const Saved& s) { return s.borders.xBorders == expected; });
     EXPECT_EQ (saved.borders.yBorders, juce::Array<int> ({ 0, 1080 }));
