@@ -140,6 +140,11 @@ private:
     std::optional<std::pair<FileStamp, FileStamp>> setupPassedOver;
     bool passedOverUnreadable = false;
 
+    // The states of the setup files that the document's screens have just
+    // been read from (by an import or a takeover), for the watcher armed
+    // next: only what was read counts as taken in.
+    juce::Array<FileStamp> setupRead;
+
     /** Tells the user that a slice source that is there could not be read
         (too large, damaged or unsafe to read), naming the file: otherwise the
         window would show no slices and no reason. Once per file and run, and
