@@ -153,7 +153,16 @@ private:
     void reportUnreadableSource (const juce::File& file);
     juce::StringArray unreadableSourcesReported;
 
+    /** A file that did not parse but was too fresh to name is looked at again
+        once it has stood five seconds, whether or not anything changes it:
+        the import at start reads it only once, and the watcher stays quiet
+        while the file stands. */
+    void recheckOnceSettled (const juce::File& file);
+    void recheckUnreadableSource (const juce::File& file);
+    juce::StringArray unreadableSourcesPending;
+
     friend struct ChaseControllerTestAccess;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ChaseController)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChaseController)
 };

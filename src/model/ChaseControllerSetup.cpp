@@ -265,12 +265,14 @@ void ChaseController::reportUnreadableSource (const juce::File& file)
     const bool tooLarge = ExternalXml::isPlainFile (file) && file.getSize() > ExternalXml::maxFileSize;
 
     // A file that does not parse may be one the host is writing at this
-    // moment: it is named only once it has stood unchanged for a while
-    // (the watcher asks again every second while the change stands).
+    // moment: it is named only once it has stood unchanged for a while.
     const bool settled = file.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::seconds (5);
 
     if (! (tooLarge || settled))
+    {
+        recheckOnceSettled (file);
         return;
+    }
 
     unreadableSourcesReported.add (path);
 
@@ -286,4 +288,38 @@ void ChaseController::reportUnreadableSource (const juce::File& file)
     // Not from inside the import or the watcher's tick: the window may not
     // be there yet, and the dialog's loop would deliver further ticks.
     DialogManager::showLater ("Oh no! Setup error...", message);
+}
+
+void ChaseController::recheckOnceSettled (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+
+    if (unreadableSourcesPending.contains (path))
+        return;
+
+    unreadableSourcesPending.add (path);
+
+    // Just past the five seconds; a file dated ahead of the clock is looked
+    // at every few seconds until it has stood long enough.
+    const auto settlesIn = file.getLastModificationTime() + juce::RelativeTime::seconds (5) - juce::Time::getCurrentTime();
+    const auto delayMs = (int) juce::jlimit<juce::int64> (100, 5200, settlesIn.inMilliseconds() + 200);
+
+    juce::Timer::callAfterDelay (delayMs, [safe = juce::WeakReference<ChaseController> (this), file]
+    {
+        if (safe != nullptr)
+            safe->recheckUnreadableSource (file);
+    });
+}
+
+void ChaseController::recheckUnreadableSource (const juce::File& file)
+{
+    unreadableSourcesPending.removeString (file.getFullPathName());
+
+    if (unreadableSourcesReported.contains (file.getFullPathName()))
+        return;
+
+    // Complete by now (the host had not finished writing it), or gone:
+    // nothing to say.
+    if (file.existsAsFile() && ! AdvancedOutputReader::canParse (file))
+        reportUnreadableSource (file);
 }
