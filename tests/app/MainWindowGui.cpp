@@ -466,6 +466,7 @@ TEST_F (MainWindowGui, AHostChangeMadeWhileALoadErrorOrTheLoadChooserIsUpIsFollo
     const auto dialog = waitForDialog();
     ASSERT_FALSE (dialog.isEmpty()) << "no load error shown";
     hostSaves ("Saved Under The Dialog");
+    saveScreenshot ("host-change-under-the-load-error");
     juce::Thread::sleep (4000);
     ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 })); // "Ok"
     EXPECT_TRUE (inTheDocument ("Saved Under The Dialog")) << "not taken over within 10 s of Ok";
