@@ -46,19 +46,7 @@ TEST (OutputSetupWatcher, ChangesMissingFilesAndDeletions)
     ASSERT_TRUE (pumpUntil ([&] { return calls == 2; }, 2500));
 }
 
-TEST (OutputSetupWatcher, KeepsFiringWhileTheChangeIsNotTakenOver)
-{
-    const auto a = documents().getChildFile ("a.xml");
-    writeFile (a, "a");
-    OutputSetupWatcher watcher;
-    int calls = 0;
-    watcher.onSetupChanged = [&] { ++calls; };
-    watcher.watchFiles ({ a });
-    rewrite (a, "changed");
-    EXPECT_TRUE (pumpUntil ([&] { return calls >= 2; }, 3500));
-}
-
-TEST (OutputSetupWatcher, OnlyAReadOfTheFileStopsItsChangeCounting)
+TEST (OutputSetupWatcher, KeepsFiringUntilTheChangeIsRead)
 {
     const auto a = documents().getChildFile ("a.xml");
     const auto b = documents().getChildFile ("b.xml");
@@ -68,10 +56,14 @@ TEST (OutputSetupWatcher, OnlyAReadOfTheFileStopsItsChangeCounting)
     watcher.onSetupChanged = [&] { ++calls; };
     watcher.watchFiles ({ a });
 
-    // Changed while nobody could take it in, then armed again without a read
-    // (the document kept, or loaded, after a dialog): it still counts.
+    // Not taken over: it fires every second.
     rewrite (a, "changed");
+    EXPECT_TRUE (pumpUntil ([&] { return calls >= 2; }, 3500));
+
+    // Armed again without a read (the document kept, or loaded, after a
+    // dialog held the callback back): it still counts.
     watcher.watchFiles ({ a });
+    calls = 0;
     EXPECT_TRUE (pumpUntil ([&] { return calls >= 1; }, 2500));
 
     // Read: quiet. A file new to the watcher is taken as it stands.
