@@ -118,7 +118,8 @@ public:
     /** While set, the setup watcher's ticks are skipped. A command that
         replaces the document sets it, so that a host change noticed while its
         own host chooser is open cannot open a second chooser or import into
-        the document under the first. */
+        the document under the first. A change skipped so is not lost: the
+        watcher counts it until the document has read it. */
     bool setupWatcherHeld = false;
 
     /** The undo record of step and sequence edits; views that edit the
