@@ -21,6 +21,7 @@ public:
         environment.unset ("KINTRA_ZENITY_REPLY");
         environment.unset ("KINTRA_ZENITY_REPLY_FILE");
         environment.unset ("KINTRA_ZENITY_PWD_LOG");
+        environment.unset ("KINTRA_ZENITY_HOLD_FILE");
     }
 
     ~StandInChooser()
@@ -44,6 +45,10 @@ public:
         or empty: a cancel), which also reaches an application the test
         starts after this call. */
     void answerFrom (const juce::File& replyFile) { environment.set ("KINTRA_ZENITY_REPLY_FILE", replyFile.getFullPathName()); }
+
+    /** Choosers stay open while the file exists (a minute at most), which
+        also reaches an application the test starts after this call. */
+    void holdWhileExists (const juce::File& holdFile) { environment.set ("KINTRA_ZENITY_HOLD_FILE", holdFile.getFullPathName()); }
 
     /** The arguments of every chooser so far, one a line, each call ended by "--". */
     juce::StringArray calls() const { return juce::StringArray::fromLines (log.loadFileAsString()); }

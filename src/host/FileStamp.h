@@ -16,6 +16,9 @@ struct FileStamp
 
     static FileStamp of (const juce::File& file);
 
+    /** Whether something stood at the path when the stamp was taken. */
+    bool exists() const noexcept { return size >= 0; }
+
     bool operator== (const FileStamp& other) const noexcept
     {
         return path == other.path && modifiedNs == other.modifiedNs && size == other.size

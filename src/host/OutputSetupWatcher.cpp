@@ -1,26 +1,36 @@
 #include "host/OutputSetupWatcher.h"
 
+#include <algorithm>
+
 OutputSetupWatcher::~OutputSetupWatcher()
 {
     stopTimer();
 }
 
-juce::Time OutputSetupWatcher::modificationTimeOf (const juce::File& file)
+void OutputSetupWatcher::watchFiles (const juce::Array<juce::File>& files, const juce::Array<FileStamp>& read)
 {
-    if (file == juce::File() || ! file.exists())
-        return juce::Time (0);
-
-    return file.getLastModificationTime();
-}
-
-void OutputSetupWatcher::watchFiles (const juce::Array<juce::File>& files)
-{
-    watchedFiles.clear();
+    std::map<juce::File, FileStamp> armed;
 
     for (const auto& file : files)
-        watchedFiles[file] = modificationTimeOf (file);
+    {
+        const auto path = file.getFullPathName();
+        const auto* taken = std::find_if (read.begin(), read.end(), [&path] (const auto& s) { return s.path == path; });
 
+        if (taken != read.end())
+            armed[file] = *taken;
+        else if (const auto before = watchedFiles.find (file); before != watchedFiles.end())
+            armed[file] = before->second;
+        else
+            armed[file] = FileStamp::of (file);
+    }
+
+    watchedFiles = std::move (armed);
     startTimer (1000);
+}
+
+bool OutputSetupWatcher::hasChanged (const FileStamp& stored, const FileStamp& now)
+{
+    return now.exists() && now != stored;
 }
 
 void OutputSetupWatcher::timerCallback()
@@ -31,7 +41,7 @@ void OutputSetupWatcher::timerCallback()
     bool changed = false;
 
     for (const auto& [file, stored] : watchedFiles)
-        if (modificationTimeOf (file) > stored)
+        if (hasChanged (stored, FileStamp::of (file)))
             changed = true;
 
     if (changed && onSetupChanged != nullptr)

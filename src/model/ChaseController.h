@@ -118,7 +118,8 @@ public:
     /** While set, the setup watcher's ticks are skipped. A command that
         replaces the document sets it, so that a host change noticed while its
         own host chooser is open cannot open a second chooser or import into
-        the document under the first. */
+        the document under the first. A change skipped so is not lost: the
+        watcher counts it until the document has read it. */
     bool setupWatcherHeld = false;
 
     /** The undo record of step and sequence edits; views that edit the
@@ -140,6 +141,11 @@ private:
     std::optional<std::pair<FileStamp, FileStamp>> setupPassedOver;
     bool passedOverUnreadable = false;
 
+    // The states of the setup files that the document's screens have just
+    // been read from (by an import or a takeover), for the watcher armed
+    // next: only what was read counts as taken in.
+    juce::Array<FileStamp> setupRead;
+
     /** Tells the user that a slice source that is there could not be read
         (too large, damaged or unsafe to read), naming the file: otherwise the
         window would show no slices and no reason. Once per file and run, and
@@ -148,7 +154,16 @@ private:
     void reportUnreadableSource (const juce::File& file);
     juce::StringArray unreadableSourcesReported;
 
+    /** A file that did not parse but was too fresh to name is looked at again
+        once it has stood five seconds, whether or not anything changes it:
+        the import at start reads it only once, and the watcher stays quiet
+        while the file stands. */
+    void recheckOnceSettled (const juce::File& file);
+    void recheckUnreadableSource (const juce::File& file);
+    juce::StringArray unreadableSourcesPending;
+
     friend struct ChaseControllerTestAccess;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ChaseController)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChaseController)
 };

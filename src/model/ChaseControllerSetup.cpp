@@ -14,6 +14,11 @@
 
 namespace
 {
+juce::File hostSettingsIn (const juce::File& hostFolder)
+{
+    return hostFolder.getChildFile ("Preferences/AdvancedOutput.xml");
+}
+
 /** The host's own settings file three folders above a setup file: for a
     preset that is the file naming the preset in use. */
 juce::File hostSettingsNextTo (const juce::File& setupFile)
@@ -21,8 +26,7 @@ juce::File hostSettingsNextTo (const juce::File& setupFile)
     if (setupFile == juce::File())
         return {};
 
-    return setupFile.getParentDirectory().getParentDirectory().getParentDirectory()
-               .getChildFile ("Preferences/AdvancedOutput.xml");
+    return hostSettingsIn (setupFile.getParentDirectory().getParentDirectory().getParentDirectory());
 }
 
 bool hostPresent (int hostVersion)
@@ -40,7 +44,7 @@ juce::File setupFileOf (const juce::File& hostFolder)
     const auto setupFile = AdvancedOutputReader::getAssFile (hostFolder);
 
     if (setupFile == juce::File())
-        if (const auto settings = hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"); settings.existsAsFile())
+        if (const auto settings = hostSettingsIn (hostFolder); settings.existsAsFile())
             return settings;
 
     return setupFile;
@@ -51,7 +55,13 @@ juce::File setupFileOf (const juce::File& hostFolder)
 void ChaseController::importHost (int hostVersion)
 {
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
-    const auto setupFile = setupFileOf (ResVersionResolver::getAppFolder (hostVersion));
+    const auto hostFolder = ResVersionResolver::getAppFolder (hostVersion);
+
+    // Stamped before they are read: a change made while they are read still
+    // counts for the watcher.
+    const auto settingsStamp = FileStamp::of (hostSettingsIn (hostFolder));
+    const auto setupFile = setupFileOf (hostFolder);
+    setupRead = { settingsStamp, FileStamp::of (setupFile) };
 
     if (setupFile.existsAsFile() && ! AdvancedOutputReader::canParse (setupFile))
         reportUnreadableSource (setupFile);
@@ -71,6 +81,7 @@ void ChaseController::importMaverick()
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
     const auto showFile = MaverickShowReader::getShowFile();
     screensNode.setProperty ("assFile", showFile.getFullPathName(), nullptr);
+    setupRead = { FileStamp::of (showFile) };
 
     const auto show = MaverickShowReader::read (showFile);
 
@@ -87,6 +98,10 @@ void ChaseController::loadSettings()
 {
     // An import asks for the setup file, its screens and its size: one parse.
     const AdvancedOutputReader::ScopedParseCache parseOnce;
+
+    // What an import below or the takeover that called us has read goes to
+    // the watcher armed here, and to nothing later.
+    const juce::ScopeGuard forgetReads { [this] { setupRead.clearQuick(); } };
 
     auto screensNode = dataManager.loadTree (DataIdentifiers::Screens);
     juce::File setupFile;
@@ -124,7 +139,11 @@ void ChaseController::loadSettings()
         setupFile = ExternalXml::fileNamedIn (screensNode.getProperty ("assFile").toString());
     }
 
-    outputSetupWatcher.watchFiles ({ setupFile, hostSettingsNextTo (setupFile) });
+    // Without a read (a document that holds its screens, loaded or kept), a
+    // file watched before keeps its stored state: a change the document has
+    // not taken in, made while a dialog or a chooser held the watcher back,
+    // is still followed.
+    outputSetupWatcher.watchFiles ({ setupFile, hostSettingsNextTo (setupFile) }, setupRead);
     setupPassedOver.reset();
 
     currentSequence = 0;
@@ -148,7 +167,7 @@ void ChaseController::handleSetupChange()
     // The watcher goes on calling while the change stands. What was passed
     // over is not read again until the host's settings or the setup they
     // name change: a large preset would load the message thread every second.
-    const auto settingsStamp = FileStamp::of (hostFolder.getChildFile ("Preferences/AdvancedOutput.xml"));
+    const auto settingsStamp = FileStamp::of (hostSettingsIn (hostFolder));
 
     if (setupPassedOver.has_value() && setupPassedOver->first == settingsStamp
         && setupPassedOver->second == FileStamp::of (ExternalXml::fileNamedIn (setupPassedOver->second.path)))
@@ -160,6 +179,7 @@ void ChaseController::handleSetupChange()
     }
 
     juce::File newFile;
+    FileStamp newStamp;
     juce::Array<Screen> candidates;
     juce::Point<int> size;
 
@@ -170,7 +190,7 @@ void ChaseController::handleSetupChange()
         const AdvancedOutputReader::ScopedParseCache parseOnce;
 
         newFile = setupFileOf (hostFolder);
-        const auto newStamp = FileStamp::of (newFile);
+        newStamp = FileStamp::of (newFile);
 
         // The host writes its setup while we poll: a file caught half-written
         // does not parse. Taking it over would empty the screens and lose the
@@ -227,6 +247,8 @@ void ChaseController::handleSetupChange()
     screensNode.setProperty ("x", size.x, nullptr);
     screensNode.setProperty ("y", size.y, nullptr);
 
+    // The states stamped before they were read: a rewrite since then counts.
+    setupRead = { settingsStamp, newStamp };
     loadSettings();
 
     trigger (Achievements::Tweaker);
@@ -243,12 +265,14 @@ void ChaseController::reportUnreadableSource (const juce::File& file)
     const bool tooLarge = ExternalXml::isPlainFile (file) && file.getSize() > ExternalXml::maxFileSize;
 
     // A file that does not parse may be one the host is writing at this
-    // moment: it is named only once it has stood unchanged for a while
-    // (the watcher asks again every second while the change stands).
+    // moment: it is named only once it has stood unchanged for a while.
     const bool settled = file.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::seconds (5);
 
     if (! (tooLarge || settled))
+    {
+        recheckOnceSettled (file);
         return;
+    }
 
     unreadableSourcesReported.add (path);
 
@@ -264,4 +288,38 @@ void ChaseController::reportUnreadableSource (const juce::File& file)
     // Not from inside the import or the watcher's tick: the window may not
     // be there yet, and the dialog's loop would deliver further ticks.
     DialogManager::showLater ("Oh no! Setup error...", message);
+}
+
+void ChaseController::recheckOnceSettled (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+
+    if (unreadableSourcesPending.contains (path))
+        return;
+
+    unreadableSourcesPending.add (path);
+
+    // Just past the five seconds; a file dated ahead of the clock is looked
+    // at every few seconds until it has stood long enough.
+    const auto settlesIn = file.getLastModificationTime() + juce::RelativeTime::seconds (5) - juce::Time::getCurrentTime();
+    const auto delayMs = (int) juce::jlimit<juce::int64> (100, 5200, settlesIn.inMilliseconds() + 200);
+
+    juce::Timer::callAfterDelay (delayMs, [safe = juce::WeakReference<ChaseController> (this), file]
+    {
+        if (safe != nullptr)
+            safe->recheckUnreadableSource (file);
+    });
+}
+
+void ChaseController::recheckUnreadableSource (const juce::File& file)
+{
+    unreadableSourcesPending.removeString (file.getFullPathName());
+
+    if (unreadableSourcesReported.contains (file.getFullPathName()))
+        return;
+
+    // Complete by now (the host had not finished writing it), or gone:
+    // nothing to say.
+    if (file.existsAsFile() && ! AdvancedOutputReader::canParse (file))
+        reportUnreadableSource (file);
 }

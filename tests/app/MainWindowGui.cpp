@@ -107,6 +107,7 @@ protected:
         installTwoFacesPreset();
 
         chooser.answerFrom (replyFile);
+        chooser.holdWhileExists (holdFile);
 
         ASSERT_TRUE (app.start (juce::String (KINTRA_APP_PATH), 0));
         ASSERT_TRUE (waitFor ([this] { return findMainWindow() || ! app.isRunning(); }, 20000));
@@ -120,6 +121,8 @@ protected:
 
     void TearDown() override
     {
+        holdFile.deleteFile();
+
         if (app.isRunning())
             app.kill();
     }
@@ -216,6 +219,7 @@ protected:
     }
 
     juce::File replyFile { home().getChildFile ("zenity-reply.txt") };
+    juce::File holdFile { home().getChildFile ("zenity-hold") };
     StandInChooser chooser;
     juce::ChildProcess app;
     juce::String windowId;
@@ -428,6 +432,41 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
     ASSERT_TRUE (sendCloseRequest (windowId));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);
+}
+
+TEST_F (MainWindowGui, AHostChangeMadeWhileALoadErrorOrTheLoadChooserIsUpIsFollowedOnceItCloses)
+{
+    const auto preset = presetFile (7, "2 Faces");
+    const auto original = preset.loadFileAsString();
+    const auto hostSaves = [&] (const juce::String& screenName)
+    {
+        writeFile (preset, original.replaceFirstOccurrenceOf ("name=\"Head Projection 1\"", "name=\"" + screenName + "\""));
+    };
+    const auto inTheDocument = [] (const juce::String& screenName)
+    {
+        return waitFor ([&] { return newDocFile().loadFileAsString().contains ("\"" + screenName + "\""); }, 10000);
+    };
+
+    // "Oh no! Load error..." from File > Load of a file that is not a chase;
+    // the host saves a changed setup while it is up, and Ok comes 4 s later.
+    const auto lowerCase = documents().getChildFile ("lower.xml");
+    writeFile (lowerCase, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kintra version=\"3.2.0\"/>\n");
+    chooseFile (1, 1, lowerCase.getFullPathName());
+    const auto dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no load error shown";
+    hostSaves ("Saved Under The Dialog");
+    saveScreenshot ("host-change-under-the-load-error");
+    juce::Thread::sleep (4000);
+    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 })); // "Ok"
+    EXPECT_TRUE (inTheDocument ("Saved Under The Dialog")) << "not taken over within 10 s of Ok";
+
+    // A Load whose chooser takes 4 s to be cancelled, the host saving meanwhile.
+    ASSERT_TRUE (holdFile.create());
+    chooseFile (1, 1, {});
+    hostSaves ("Saved Under The Chooser");
+    juce::Thread::sleep (4000);
+    holdFile.deleteFile();
+    EXPECT_TRUE (inTheDocument ("Saved Under The Chooser")) << "not taken over within 10 s of the answer";
 }
 
 TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)

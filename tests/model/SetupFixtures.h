@@ -122,6 +122,24 @@ inline void swapContentKeepingItsStamp (const juce::File& file, const juce::Stri
     ASSERT_EQ (after.st_ino, before.st_ino);
 }
 
+/** Gives a file a modification time to the nanosecond. */
+inline void setModified (const juce::File& file, juce::int64 seconds, long nanoseconds)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { (time_t) seconds, nanoseconds } };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+}
+
+/** Rewrites a file in place, as a host that truncates and writes does: the
+    same file (inode) with new text. */
+inline void writeInPlace (const juce::File& file, const juce::String& text)
+{
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    out.setPosition (0);
+    out.truncate();
+    out.writeText (text, false, false, nullptr);
+}
+
 inline juce::String showXml (const std::vector<std::tuple<juce::String, juce::String, juce::String, juce::String>>& assets)
 {
     juce::String xml = "<?xml version=\"1.0\"?>\n<Show>\n <assets>\n";

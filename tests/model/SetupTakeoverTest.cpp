@@ -24,10 +24,11 @@ TEST (OutputSetupWatcher, ChangesMissingFilesAndDeletions)
     watcher.onSetupChanged = [&]
     {
         ++calls;
-        watcher.watchFiles ({ a, b, missing }); // as the takeover does
+        // As the takeover does: re-armed with the states it read.
+        watcher.watchFiles ({ a, b, missing }, { FileStamp::of (a), FileStamp::of (b), FileStamp::of (missing) });
     };
     watcher.watchFiles ({ a, b, missing, juce::File() });
-    EXPECT_EQ (watcher.watchedFiles.at (missing), juce::Time (0));
+    EXPECT_FALSE (watcher.watchedFiles.at (missing).exists());
 
     // Two files changed within one second: one callback.
     rewrite (a, "a2");
@@ -45,16 +46,32 @@ TEST (OutputSetupWatcher, ChangesMissingFilesAndDeletions)
     ASSERT_TRUE (pumpUntil ([&] { return calls == 2; }, 2500));
 }
 
-TEST (OutputSetupWatcher, KeepsFiringWhileTheChangeIsNotTakenOver)
+TEST (OutputSetupWatcher, KeepsFiringUntilTheChangeIsRead)
 {
     const auto a = documents().getChildFile ("a.xml");
+    const auto b = documents().getChildFile ("b.xml");
     writeFile (a, "a");
     OutputSetupWatcher watcher;
     int calls = 0;
     watcher.onSetupChanged = [&] { ++calls; };
     watcher.watchFiles ({ a });
+
+    // Not taken over: it fires every second.
     rewrite (a, "changed");
     EXPECT_TRUE (pumpUntil ([&] { return calls >= 2; }, 3500));
+
+    // Armed again without a read (the document kept, or loaded, after a
+    // dialog held the callback back): it still counts.
+    watcher.watchFiles ({ a });
+    calls = 0;
+    EXPECT_TRUE (pumpUntil ([&] { return calls >= 1; }, 2500));
+
+    // Read: quiet. A file new to the watcher is taken as it stands.
+    writeFile (b, "b");
+    watcher.watchFiles ({ a, b }, { FileStamp::of (a) });
+    calls = 0;
+    pumpFor (1300);
+    EXPECT_EQ (calls, 0);
 }
 
 TEST (OutputSetupWatcher, HoldsItsTicksWhileItsOwnCallbackRuns)
@@ -117,6 +134,79 @@ TEST_F (Takeover, RewriteOfTheSameSetupIsTakenOverWithinASecond)
     // Taken over once: the re-armed watcher stops counting that change.
     pumpFor (1500);
     EXPECT_EQ (tweaks(), 1);
+}
+
+TEST_F (Takeover, AChangeMadeWhileTheWatcherIsHeldIsTakenOverOnceItIsFree)
+{
+    // File > Load holds the watcher back around its chooser and its dialogs,
+    // and then arms it again for the document it ends with.
+    const struct { const char* name; std::function<void()> thenBeforeRelease; } cases[] = {
+        { "released only", [] {} },
+        { "the document kept (a load that failed or was cancelled)", [&] { controller.loadSettings(); } },
+        { "a document loaded on the same setup", [&]
+          {
+              auto& store = controller.dataManager;
+              store.documentTree = juce::ValueTree::fromXml (*store.documentTree.createXml());
+              controller.loadSettings();
+          } },
+    };
+
+    int ahead = 2;
+
+    for (const auto& c : cases)
+    {
+        controller.setupWatcherHeld = true;
+        rewrite (hostSettingsFile (7), setupXml ({ { 1, "One", { 11, 12, 13 } } }), ahead++);
+        pumpFor (2200); // ticks come and are held back
+        EXPECT_EQ (screens().size(), 2) << c.name;
+
+        c.thenBeforeRelease();
+        controller.setupWatcherHeld = false;
+        EXPECT_TRUE (pumpUntil ([&] { return screens().size() == 1; }, 2500)) << c.name;
+
+        // The next case starts from the two screens again.
+        rewrite (hostSettingsFile (7), setupXml ({ { 1, "One", { 11, 12 } }, { 2, "Two", { 21 } } }), ahead++);
+        ASSERT_TRUE (pumpUntil ([&] { return screens().size() == 2; }, 2500)) << c.name;
+    }
+}
+
+TEST_F (Takeover, TwoRewritesWithinOneSecondEndWithTheSecond)
+{
+    // The host saves twice within one wall-clock second and the first save is
+    // taken over in between: only the finer time, the size or a new file
+    // tells the second from the first.
+    const struct { const char* name; bool inPlace; bool sameSize; bool sameTime; } ways[] = {
+        { "in place, longer", true, false, false },
+        { "in place, same size", true, true, false },
+        { "renamed over, same size and time", false, true, true },
+    };
+
+    const auto setup = hostSettingsFile (7);
+    auto second = juce::Time::currentTimeMillis() / 1000 + 10;
+
+    for (const auto& way : ways)
+    {
+        for (int trial = 0; trial < 3; ++trial, second += 2)
+        {
+            const auto tag = juce::String (trial);
+            const auto save = [&] (const juce::String& name, std::vector<juce::int64> ids, long nanoseconds)
+            {
+                if (way.inPlace)
+                    writeInPlace (setup, setupXml ({ { 1, name, ids } }));
+                else
+                    writeFile (setup, setupXml ({ { 1, name, ids } }));
+
+                setModified (setup, second, nanoseconds);
+            };
+
+            save ("First" + tag, { 11 }, 100000000);
+            ASSERT_TRUE (pumpUntil ([&] { return screens()[0].name == "First" + tag; }, 2500)) << way.name;
+
+            save ("Later" + tag, way.sameSize ? std::vector<juce::int64> { 11 } : std::vector<juce::int64> { 11, 12 },
+                  way.sameTime ? 100000000 : 600000000);
+            EXPECT_TRUE (pumpUntil ([&] { return screens()[0].name == "Later" + tag; }, 2500)) << way.name << ", trial " << trial;
+        }
+    }
 }
 
 TEST_F (Takeover, HiddenScreensStayHiddenAndSlicesTakeTheHostsState)

@@ -149,6 +149,54 @@ TEST (UnreadableSource, ASetupThatTurnsUnreadableIsNamedOnceWhenItStaysSo)
     EXPECT_EQ (controller.dataManager.loadTree (DataIdentifiers::Screens).getChild (0).getNumChildren(), 2);
 }
 
+TEST (UnreadableSource, ASourceCutShortJustBeforeItIsReadIsNamedOnceItHasStoodFiveSeconds)
+{
+    // Fresh from a copy or a save: the host may still be writing it, so
+    // nothing is said at once. Once it has stood five seconds it is named,
+    // though nothing changes it again.
+    const auto cutShort = setupXml ({ { 77, "Seven", { 701 } } }).dropLastCharacters (40);
+    using Start = std::function<void (ChaseController&)>;
+    const auto setup = [] { return hostSettingsFile (7); }; // in each case's own home
+    const struct { const char* name; juce::File (*file)(); Start start; } cases[] = {
+        { "the host's setup, at start", setup, [&] (auto& controller)
+          {
+              writeFile (hostSettingsFile (7), cutShort);
+              controller.loadSettings();
+          } },
+        { "the show file, at start", showFile, [] (auto& controller)
+          {
+              writeFile (showFile(), "<show><assets><ControllableAsset>");
+              controller.loadSettings();
+          } },
+        { "the host's setup, found by the watcher", setup, [&] (auto& controller)
+          {
+              writeFile (hostSettingsFile (7), setupXml ({ { 77, "Seven", { 701 } } }));
+              settle (hostSettingsFile (7));
+              controller.loadSettings();
+              writeFile (hostSettingsFile (7), cutShort);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        Notices notices;
+        ChaseController controller;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        c.start (controller);
+
+        pumpFor (2000);
+        EXPECT_TRUE (notices.shown.isEmpty()) << c.name;
+
+        const auto left = 15000 - (int) (juce::Time::getMillisecondCounterHiRes() - started);
+        ASSERT_TRUE (pumpUntil ([&] { return ! notices.shown.isEmpty(); }, left)) << c.name;
+        EXPECT_TRUE (notices.shown[0].contains (c.file().getFullPathName())) << notices.shown[0];
+
+        pumpFor (1500);
+        EXPECT_EQ (notices.shown.size(), 1) << c.name;
+    }
+}
+
 TEST (UnreadableSource, ADamagedShowFileIsNamed)
 {
     writeFile (showFile(), "<show><assets><ControllableAsset>");
