@@ -5,6 +5,7 @@
 #include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/DialogManager.h"
+#include "toolkit/FlatTextEditor.h"
 #include "toolkit/WindowMenuBar.h"
 
 namespace
@@ -34,6 +35,16 @@ bool isLetter (const juce::KeyPress& key, char lowercase)
     const int code = key.getKeyCode();
     return code == lowercase
         || (code < 256 && juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) == (juce::juce_wchar) lowercase);
+}
+
+/** Whether a press landed in a text field: on its pill or in its editor. */
+bool isInTextField (const juce::Component* pressed)
+{
+    for (auto* c = pressed; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<const juce::TextEditor*> (c) != nullptr || dynamic_cast<const FlatTextEditor*> (c) != nullptr)
+            return true;
+
+    return false;
 }
 
 juce::String shortcutText (char letter)
@@ -115,6 +126,10 @@ MainContentComponent::MainContentComponent()
 
     // Also the host chooser that loading below may show, once the window is up.
     DialogManager::getInstance()->onDialogClosed = [this] { takeFocusBack(); };
+    // Every pop-up menu of the window is drawn with this look, the panels'
+    // lists as well as the menu bar's menus.
+    lookAndFeel.onPopupMenuClosed = [this] { takeFocusBack (OpenTextField::keep); };
+    addMouseListener (this, true);
 
     const auto size = initialSizeFor (userArea);
     setSize (size.getWidth(), size.getHeight()); // lays the panels out
@@ -131,6 +146,7 @@ MainContentComponent::MainContentComponent()
 MainContentComponent::~MainContentComponent()
 {
     DialogManager::getInstance()->onDialogClosed = nullptr;
+    lookAndFeel.onPopupMenuClosed = nullptr;
     copiedStep.clear();
    #if JUCE_MAC
     juce::MenuBarModel::setMacMainMenu (nullptr);
@@ -216,6 +232,21 @@ void MainContentComponent::factoryFoldChanged (bool open)
 
     chaseController->factoryActive = open;
     chaseController->runFactory();
+}
+
+void MainContentComponent::mouseDown (const juce::MouseEvent& e)
+{
+    // The framework hands the keyboard focus to whatever was pressed, or to
+    // the first control of a panel when a label or a background was pressed,
+    // and some refuse it and leave it where it was. A grain list that kept it
+    // took Right as the next grain and made the sequence anew over the
+    // user's edits; a button kept Return as another click; a slice pressed
+    // while a field was open left the arrows in the field. The steps' keys
+    // come back here after every press but one into a text field.
+    if (isInTextField (e.eventComponent) || isCurrentlyBlockedByAnotherModalComponent())
+        return;
+
+    grabKeyboardFocus();
 }
 
 //==============================================================================
@@ -357,14 +388,14 @@ void MainContentComponent::menuBarActivated (bool isActive)
         takeFocusBack();
 }
 
-void MainContentComponent::takeFocusBack()
+void MainContentComponent::takeFocusBack (OpenTextField openTextField)
 {
    #if ! JUCE_MAC
     // Later: the menu's, dialog's or chooser's window is still going away
     // now. Once it has, X has left the input focus on the root window, and
     // the framework still believes that this component holds the keyboard
     // focus, so grabbing it alone would not ask X for anything.
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainContentComponent> (this)]
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainContentComponent> (this), openTextField]
     {
         // A dialog still open keeps the keys: it hands them back as it closes.
         if (safeThis == nullptr || ! safeThis->isShowing() || safeThis->isCurrentlyBlockedByAnotherModalComponent())
@@ -373,9 +404,20 @@ void MainContentComponent::takeFocusBack()
         if (auto* peer = safeThis->getPeer())
             peer->grabFocus();
 
+        if (openTextField == OpenTextField::keep && safeThis->hasOpenTextField())
+            return;
+
         safeThis->grabKeyboardFocus();
     });
+   #else
+    juce::ignoreUnused (openTextField);
    #endif
+}
+
+bool MainContentComponent::hasOpenTextField() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return dynamic_cast<juce::TextEditor*> (focused) != nullptr && isParentOf (focused);
 }
 
 //==============================================================================

@@ -41,12 +41,19 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
+    /** Hears every press anywhere in the window (this component listens to
+        all of its children): once the pressed panel control, slice or zoom
+        port has had the press, the keys come back here. Only a press into a
+        text field leaves them with the field's editor. */
+    void mouseDown (const juce::MouseEvent& e) override;
+
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
     /** When a pop-up menu of the window's own menu bar closes, the keyboard
-        focus comes back to this component (see takeFocusBack). */
+        focus comes back to this component (see takeFocusBack), also from a
+        text field the user left for the menu. */
     void menuBarActivated (bool isActive) override;
 
     /** Writes a copy of the copied step as the current step; nothing when no
@@ -85,13 +92,22 @@ private:
 
     void layoutPanels (juce::Rectangle<int> area);
 
+    /** What a text field that is still being edited does when the focus is
+        taken back: a field the user left for the menu bar is closed, one
+        whose own context menu has just closed stays open. */
+    enum class OpenTextField { close, keep };
+
     /** Once the current callback is over, takes the X input focus for the
         window and the keyboard focus for this component again: a pop-up
         menu, a dialog or a chooser that closes leaves it on the root window,
         and no key arrives until the user clicks into the window. Called when
-        a menu closes, after every menu command and whenever a dialog or the
-        host chooser has closed. */
-    void takeFocusBack();
+        any pop-up menu of the window closes (a panel's list as well as the
+        menu bar's menus), after every menu command and whenever a dialog or
+        the host chooser has closed. */
+    void takeFocusBack (OpenTextField openTextField = OpenTextField::close);
+
+    /** Whether the editor of a text field of this window has the keys. */
+    bool hasOpenTextField() const;
 
     void factoryFoldChanged (bool open);
 

@@ -29,7 +29,30 @@ FlatLookAndFeel::FlatLookAndFeel()
     setColour (juce::PopupMenu::highlightedTextColourId, Colors::Primary::darker);
 }
 
-FlatLookAndFeel::~FlatLookAndFeel() = default;
+FlatLookAndFeel::~FlatLookAndFeel()
+{
+    // A menu still open outlives its look (it holds it weakly) and must not
+    // report to it later.
+    for (auto& window : popupWindows)
+        if (window != nullptr)
+            window->removeComponentListener (this);
+}
+
+//==============================================================================
+void FlatLookAndFeel::preparePopupMenuWindow (juce::Component& window)
+{
+    juce::LookAndFeel_V4::preparePopupMenuWindow (window);
+    popupWindows.add (&window);
+    window.addComponentListener (this);
+}
+
+void FlatLookAndFeel::componentBeingDeleted (juce::Component& window)
+{
+    popupWindows.removeIf ([&window] (const auto& w) { return w == nullptr || w == &window; });
+
+    if (onPopupMenuClosed != nullptr)
+        onPopupMenuClosed();
+}
 
 //==============================================================================
 juce::Path FlatLookAndFeel::getTickShape (float height)

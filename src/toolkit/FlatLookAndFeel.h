@@ -9,12 +9,23 @@
     Installed by its owner on a parent component, it draws every child that
     has no look-and-feel of its own. Like every look-and-feel it must outlive
     the components that use it: set them back to none before destroying it.
+
+    Every pop-up menu opened from inside that parent (a combo box's list, a
+    text field's context menu, the menu bar's menus) is drawn by it, so it is
+    also the one place that learns when any of them has gone.
 */
-class FlatLookAndFeel : public juce::LookAndFeel_V4
+class FlatLookAndFeel : public juce::LookAndFeel_V4,
+                        private juce::ComponentListener
 {
 public:
     FlatLookAndFeel();
     ~FlatLookAndFeel() override;
+
+    /** Called when the window of a pop-up menu drawn with this look has gone,
+        whether an item was chosen or the menu was dismissed. */
+    std::function<void()> onPopupMenuClosed;
+
+    void preparePopupMenuWindow (juce::Component& window) override;
 
     //==============================================================================
     /** A filled dot instead of a check mark. */
@@ -53,8 +64,12 @@ protected:
     juce::Font font;
 
 private:
+    void componentBeingDeleted (juce::Component& window) override;
+
     void drawSliderPointers (juce::Graphics&, int x, int y, int width, int height,
                              float minSliderPos, float maxSliderPos, float trackWidth, juce::Slider&);
+
+    juce::Array<juce::Component::SafePointer<juce::Component>> popupWindows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlatLookAndFeel)
 };

@@ -7,6 +7,9 @@
 #include "app/MainContentFixtures.h"
 #include "toolkit/WidgetHarness.h"
 
+#include <map>
+#include <typeinfo>
+
 using namespace kintra::test;
 
 namespace
@@ -45,6 +48,47 @@ protected:
 
     StepSlices currentStep() { return controller->getStep (controller->currentSequence, controller->currentStep); }
 
+    /** What a press at the middle of each showing part of the panels lands
+        on, one of each kind and place per panel (a slider's + is another
+        place than the panel's own buttons), text fields left out. */
+    std::vector<juce::Component::SafePointer<juce::Component>> pressablePartsOfThePanels()
+    {
+        const auto kind = [] (juce::Component* c) { return std::string (typeid (*c).name()); };
+        juce::Component* panels[] = { &content->factoryView, content->outline.get(), content->zoomControl.get(),
+                                      content->sequencer.get() };
+        std::map<std::tuple<int, std::string, std::string>, juce::Component*> found;
+
+        for (int p = 0; p < (int) std::size (panels); ++p)
+        {
+            auto* panel = panels[p];
+            std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+            {
+                for (auto* child : c.getChildren())
+                {
+                    if (! child->isShowing() || dynamic_cast<FlatTextEditor*> (child) != nullptr)
+                        continue;
+
+                    const auto centre = content->getLocalPoint (child, child->getLocalBounds().getCentre());
+                    auto* hit = content->getComponentAt (centre);
+
+                    if (hit != nullptr && panel->isParentOf (hit) && hit->findParentComponentOfClass<FlatTextEditor>() == nullptr)
+                        found.emplace (std::make_tuple (p, kind (hit), kind (hit->getParentComponent())), hit);
+
+                    visit (*child);
+                }
+            };
+
+            visit (*panel);
+        }
+
+        std::vector<juce::Component::SafePointer<juce::Component>> parts;
+
+        for (const auto& entry : found)
+            parts.emplace_back (entry.second);
+
+        return parts;
+    }
+
     RecordedDialogs dialogs;
     std::unique_ptr<KintraApplication::MainWindow> window;
     MainContentComponent* content = nullptr;
@@ -79,6 +123,45 @@ TEST_F (MainContentGui, EveryKeyLeavesTheFocusOnTheMainContent)
     EXPECT_EQ (controller->getStep (0, 1), clicked) << "Ctrl+V pasted the step copied with Ctrl+C";
     EXPECT_EQ (controller->dataManager.getSequenceTree (0).getProperty ("name", "Sequence 1").toString(), "Sequence 1")
         << "no key went into the sequence name";
+}
+
+TEST_F (MainContentGui, APressOnAnyPartOfThePanelsLeavesTheKeysWithTheMainContent)
+{
+    // FACTORY unfolded, so that its controls are on screen too.
+    input::click (onScreen (content->factoryView, { 65, 15 }));
+    pumpFor (800);
+    ASSERT_FALSE (content->factoryView.folded);
+
+    const auto parts = pressablePartsOfThePanels();
+    ASSERT_GE (parts.size(), 10u);
+
+    for (const auto& part : parts)
+    {
+        if (part == nullptr || ! part->isShowing())
+            continue;
+
+        const auto name = typeid (*part).name() + juce::String (" ") + part->getName();
+        input::click (centreOnScreen (*part));
+
+        // A list that opened is closed again with its own key. Any other
+        // key would show nothing: the main content takes the focus after
+        // every key that reaches it.
+        input::settle (150);
+
+        if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+            input::key ("Escape");
+
+        EXPECT_TRUE (pumpUntil ([this] { return content->hasKeyboardFocus (false); }, 1000)) << name;
+    }
+
+    // The panels' own areas: the bar's empty corner, and FACTORY's header (which folds it).
+    const auto& bar = *content->sequencer;
+
+    for (const auto point : { onScreen (bar, { bar.getWidth() - 5, 5 }), onScreen (content->factoryView, { 65, 15 }) })
+    {
+        input::click (point);
+        EXPECT_TRUE (pumpUntil ([this] { return content->hasKeyboardFocus (false); }, 1000)) << point.toString();
+    }
 }
 
 TEST_F (MainContentGui, KeysStillArriveAfterAMenuWasUsedWithTheMouse)
@@ -175,5 +258,25 @@ TEST_F (MainContentGui, AFieldLeftForAMenuStaysClosedOnceTheMenuHasGone)
     EXPECT_EQ (controller->dataManager.getSequenceTree (0)["name"].toString(), "Ab");
     EXPECT_EQ (name.editor.getText(), "Ab");
     EXPECT_EQ (controller->currentStep, 1);
+    EXPECT_TRUE (content->hasKeyboardFocus (false));
+}
+
+TEST_F (MainContentGui, ATextFieldStaysOpenOnceItsOwnContextMenuHasClosed)
+{
+    auto& name = content->sequencer->nameField;
+    input::click (centreOnScreen (name));
+    ASSERT_TRUE (pumpUntil ([&name] { return name.editor.hasKeyboardFocus (false); }));
+    input::type ("Ab");
+
+    // The field's own menu, opened with the right button and dismissed.
+    input::click (centreOnScreen (name), 3);
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 2000));
+    input::key ("Escape");
+    ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 2000));
+    input::settle (300);
+
+    input::type ("c");
+    input::key ("Return");
+    EXPECT_EQ (controller->dataManager.getSequenceTree (0)["name"].toString(), "Abc");
     EXPECT_TRUE (content->hasKeyboardFocus (false));
 }

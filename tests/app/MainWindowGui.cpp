@@ -104,7 +104,7 @@ protected:
 
         KINTRA_SKIP_WITHOUT_REALWORLD();
         prepareDisplay();
-        installTwoFacesPreset();
+        installSetup();
 
         chooser.answerFrom (replyFile);
         chooser.holdWhileExists (holdFile);
@@ -126,6 +126,8 @@ protected:
         if (app.isRunning())
             app.kill();
     }
+
+    virtual void installSetup() { installTwoFacesPreset(); }
 
     /** The window titled Kintra that has the content's size (the framework may
         map a small stand-in window for a moment before it). */
@@ -467,6 +469,189 @@ TEST_F (MainWindowGui, AHostChangeMadeWhileALoadErrorOrTheLoadChooserIsUpIsFollo
     juce::Thread::sleep (4000);
     holdFile.deleteFile();
     EXPECT_TRUE (inTheDocument ("Saved Under The Chooser")) << "not taken over within 10 s of the answer";
+}
+
+namespace
+{
+/** The wall of 1920 x 1080 in two slices, its left and right halves. */
+constexpr juce::int64 leftHalf = 8001;
+constexpr juce::int64 rightHalf = 8002;
+
+/** Whether the step on disk holds exactly these slices, in whatever order. */
+bool stepHolds (int step, StepSlices expected)
+{
+    auto ids = stepOnDisk (newDocFile(), 0, step);
+    ids.sort();
+    expected.sort();
+    return ids == expected;
+}
+
+/** The FACTORY panel's controls in window coordinates: the panel sits below
+    the menu bar and the zoom strip at (60, 124), its header 30 px high, its
+    rows of 35 px from 10 px below the header; a stepper's + is the upper
+    half of the narrow strip right of its value. */
+struct FactoryPoints
+{
+    static constexpr juce::Point<int> header { 100, 139 };
+    static constexpr juce::Point<int> grainList { 125, 181 };
+    static constexpr juce::Point<int> flipX { 125, 226 };
+    static constexpr juce::Point<int> repeatPlus { 167, 337 };
+};
+
+class FactoryKeysGui : public MainWindowGui
+{
+protected:
+    void installSetup() override { writeFile (hostSettingsFile (7), wallSetup ({ { 0, 0, 960, 1080 }, { 960, 0, 960, 1080 } })); }
+
+    juce::Point<int> at (juce::Point<int> inWindow) const { return menus.window.getPosition() + inWindow; }
+
+    /** The middle of the left or the right half of the wall in the preview. */
+    juce::Point<int> onSlice (juce::int64 id) const
+    {
+        const auto thirds = menus.window.getWidth() / 3;
+        return at ({ id == leftHalf ? thirds : 2 * thirds, menus.window.getHeight() / 2 });
+    }
+
+    GridPattern patternOnDisk() const
+    {
+        return GridPattern::fromValueTree (sequenceOnDisk (newDocFile(), 0).getChildWithName ("Pattern"));
+    }
+
+    int lastStepOnDisk() const
+    {
+        return (int) sequenceOnDisk (newDocFile(), 0).getChildWithName (DataIdentifiers::Steps).getProperty ("last", -1);
+    }
+
+    /** Unfolds FACTORY: the first sequence is made from the grid, cell by cell. */
+    void unfoldFactory()
+    {
+        clickAt (at (FactoryPoints::header));
+        ASSERT_TRUE (waitFor ([] { return stepHolds (1, { rightHalf }); }))
+            << "unfolding did not make the sequence";
+        juce::Thread::sleep (600); // the panel has finished opening
+    }
+
+    /** Opens the grain list with the mouse; its pop-up window. */
+    juce::Rectangle<int> openGrainList()
+    {
+        clickAt (at (FactoryPoints::grainList));
+        juce::StringArray popups;
+        if (! waitFor ([&] { popups = findWindows ("^menu$"); return ! popups.isEmpty(); }))
+            return {};
+        juce::Thread::sleep (400); // a release soon after the pop-up opened is ignored
+        return geometryOf (popups[0]);
+    }
+
+    /** Clicks a grain in the open list (1 Horizontal ... 4 Column): four rows inside a 2 px border. */
+    void clickGrain (juce::Rectangle<int> list, int grain)
+    {
+        const int row = (list.getHeight() - 4) / 4;
+        clickAt ({ list.getCentreX(), list.getY() + 2 + (grain - 1) * row + row / 2 });
+    }
+
+    bool listClosed() { return waitFor ([] { return findWindows ("^menu$").isEmpty(); }); }
+
+    /** Return, then the first step copied, Right and a paste: the second step
+        then holds the first, and nothing else of the chase changed. A control
+        that kept the keys would take Return as a click and the arrows as its own. */
+    void copyRightPasteAndCheck (const juce::String& after)
+    {
+        const auto first = stepOnDisk (newDocFile(), 0, 0);
+        const auto pattern = patternOnDisk().toValueTree();
+        const auto last = lastStepOnDisk();
+
+        keys ("Return");
+        keys ("ctrl+c");
+        keys ("Right");
+        keys ("ctrl+v");
+        EXPECT_TRUE (waitFor ([&] { return stepOnDisk (newDocFile(), 0, 1) == first; })) << "Ctrl+C, Right, Ctrl+V " << after;
+        juce::Thread::sleep (1200); // whatever else the keys changed is on disk by now
+        EXPECT_TRUE (patternOnDisk().toValueTree().isEquivalentTo (pattern)) << "the pattern changed " << after;
+        EXPECT_EQ (lastStepOnDisk(), last) << after;
+        EXPECT_EQ (stepOnDisk (newDocFile(), 0, 0), first) << after;
+    }
+};
+} // namespace
+
+TEST_F (FactoryKeysGui, AGrainChosenInTheListLeavesTheArrowsToTheSteps)
+{
+    unfoldFactory();
+    saveScreenshot ("factory-unfolded");
+
+    const auto list = openGrainList();
+    ASSERT_FALSE (list.isEmpty()) << "the grain list did not open";
+    saveScreenshot ("factory-grain-list");
+    clickGrain (list, GridPattern::vertical);
+    ASSERT_TRUE (listClosed());
+    ASSERT_TRUE (waitFor ([this] { return patternOnDisk().grain == GridPattern::vertical; })) << "Vertical was not chosen";
+    ASSERT_EQ (lastStepOnDisk(), 1);
+
+    // The right half swept into the first step, Right, the left half swept:
+    // the second step gets it, and the first keeps what was swept into it.
+    sweepAt (onSlice (rightHalf));
+    ASSERT_TRUE (waitFor ([] { return stepHolds (0, { leftHalf, rightHalf }); })) << "the sweep did not reach the first step";
+    keys ("Right");
+    sweepAt (onSlice (leftHalf));
+    EXPECT_TRUE (waitFor ([] { return stepHolds (1, { leftHalf, rightHalf }); })) << "the second sweep did not reach the second step";
+    EXPECT_EQ (patternOnDisk().grain, GridPattern::vertical) << "Right went to the grain list";
+    EXPECT_TRUE (stepHolds (0, { leftHalf, rightHalf })) << "the sequence was made anew";
+    EXPECT_EQ (lastStepOnDisk(), 1);
+}
+
+TEST_F (FactoryKeysGui, KeysArriveOnceTheGrainListHasClosedWithoutAClickIntoTheWindow)
+{
+    unfoldFactory();
+
+    // Chosen with the mouse, then the keys alone.
+    auto list = openGrainList();
+    ASSERT_FALSE (list.isEmpty()) << "the grain list did not open";
+    clickGrain (list, GridPattern::vertical);
+    ASSERT_TRUE (listClosed());
+    ASSERT_TRUE (waitFor ([this] { return patternOnDisk().grain == GridPattern::vertical; })) << "Vertical was not chosen";
+    EXPECT_TRUE (focusOnTheWindow()) << "after a grain was chosen";
+    copyRightPasteAndCheck ("after a grain was chosen");
+
+    // Dismissed with Escape: nothing chosen, and the keys arrive again.
+    keys ("Left");
+    list = openGrainList();
+    ASSERT_FALSE (list.isEmpty()) << "the grain list did not open again";
+    keys ("Escape");
+    ASSERT_TRUE (listClosed());
+    EXPECT_TRUE (focusOnTheWindow()) << "after the list was dismissed";
+    keys ("Right");
+    keys ("ctrl+v");
+    juce::Thread::sleep (1200);
+    EXPECT_EQ (patternOnDisk().grain, GridPattern::vertical);
+    EXPECT_EQ (stepOnDisk (newDocFile(), 0, 1), stepOnDisk (newDocFile(), 0, 0)) << "after the list was dismissed";
+}
+
+TEST_F (FactoryKeysGui, AButtonOrASliderOfThePanelLeavesTheKeysToTheSteps)
+{
+    unfoldFactory();
+
+    clickAt (at (FactoryPoints::flipX));
+    ASSERT_TRUE (waitFor ([this] { return patternOnDisk().flipX; })) << "Flip X was not clicked";
+    copyRightPasteAndCheck ("after Flip X");
+
+    keys ("Left");
+    clickAt (at (FactoryPoints::repeatPlus));
+    ASSERT_TRUE (waitFor ([this] { return patternOnDisk().repeat == 2; })) << "repeat + was not clicked";
+    copyRightPasteAndCheck ("after repeat +");
+
+    // A text field left open, then a click into the preview: the click
+    // commits the field and hands the keys to the steps.
+    keys ("Left");
+    clickAt (onTheBar (93, 70)); // the sequence's name
+    typeText ("Ab");
+    sweepAt (onSlice (leftHalf));
+    EXPECT_TRUE (waitFor ([] { return sequenceOnDisk (newDocFile(), 0)["name"].toString() == "Ab"; }))
+        << "the click into the preview left the name open";
+    keys ("ctrl+c");
+    keys ("Right");
+    keys ("ctrl+v");
+    EXPECT_TRUE (waitFor ([] { return stepOnDisk (newDocFile(), 0, 1) == stepOnDisk (newDocFile(), 0, 0); }))
+        << "Ctrl+C, Right, Ctrl+V after a click into the preview";
+    EXPECT_EQ (sequenceOnDisk (newDocFile(), 0)["name"].toString(), "Ab");
 }
 
 TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)

@@ -109,3 +109,40 @@ TEST (LookAndFeelGui, WidgetGalleryScreenshot)
     incDec.setLookAndFeel (nullptr);
     window.setLookAndFeel (nullptr);
 }
+
+TEST (LookAndFeelGui, EveryPopupMenuReportsItsCloseAndMayOutliveTheLook)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    const auto modalCount = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
+    const auto showMenu = [] (juce::LookAndFeel& look)
+    {
+        juce::PopupMenu menu;
+        menu.setLookAndFeel (&look);
+        menu.addItem (1, "One");
+        menu.addItem (2, "Two");
+        menu.showMenuAsync ({});
+    };
+
+    // Dismissed, as Escape or a click elsewhere dismisses it.
+    int closed = 0;
+    FlatLookAndFeel lookAndFeel;
+    lookAndFeel.onPopupMenuClosed = [&closed] { ++closed; };
+    showMenu (lookAndFeel);
+    ASSERT_TRUE (pumpUntil ([&] { return modalCount() == 1; }));
+    EXPECT_EQ (closed, 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpUntil ([&] { return closed == 1; }));
+
+    // A look that goes while its menu is still open hears nothing more of it.
+    auto shortLived = std::make_unique<FlatLookAndFeel>();
+    shortLived->onPopupMenuClosed = [&closed] { ++closed; };
+    showMenu (*shortLived);
+    ASSERT_TRUE (pumpUntil ([&] { return modalCount() == 1; }));
+    shortLived.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpUntil ([&] { return modalCount() == 0; }));
+    pumpFor (100);
+    EXPECT_EQ (closed, 1);
+}
