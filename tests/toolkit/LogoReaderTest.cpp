@@ -390,9 +390,10 @@ TEST (LogoReaderTest, ProgressiveJpegsOfTooManyOrTooCostlyScansAreRefused)
 {
     namespace jpeg = kintra::test::jpeg;
 
+    // Up to 100 scans (the usual progression has 10).
     const auto small = jpeg::plainImage (64, 64, juce::Colours::orange);
-    EXPECT_TRUE (decode (jpeg::encode (small, 90, jpeg::narrowScans (LogoReader::maxScans))).isValid());
-    EXPECT_FALSE (decode (jpeg::encode (small, 90, jpeg::narrowScans (LogoReader::maxScans + 1))).isValid());
+    EXPECT_TRUE (decode (jpeg::encode (small, 90, jpeg::narrowScans (100))).isValid());
+    EXPECT_FALSE (decode (jpeg::encode (small, 90, jpeg::narrowScans (101))).isValid());
 
     // The usual progression of the largest logo reads; sending every one of
     // its coefficients bit by bit (44 scans) took over a second, and is refused.
