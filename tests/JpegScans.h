@@ -71,6 +71,13 @@ inline Scans fullRefinements()
     return scans;
 }
 
+/** A sequential (not progressive) file that sends each of the three
+    components in a scan of its own. */
+inline Scans componentByComponent()
+{
+    return { scan (0, 1, 0, 63, 0, 0), scan (1, 1, 0, 63, 0, 0), scan (2, 1, 0, 63, 0, 0) };
+}
+
 /** The RGB image as a JPEG of three full-size components at the quality
     given, with the scans given or, when there are none, libjpeg's usual
     progression (10 scans). */

@@ -218,7 +218,6 @@ public:
 
         jpeg_create_decompress (&info);
         info.progress = &progress.manager;
-        progress.size = static_cast<juce::int64> (size);
         jpeg_mem_src (&info, static_cast<const unsigned char*> (data), static_cast<unsigned long> (size));
         jpeg_read_header (&info, TRUE);
         info.out_color_space = jpegColourSpaceOfRGB;
@@ -227,6 +226,7 @@ public:
 
     int width() const { return static_cast<int> (info.image_width); }
     int height() const { return static_cast<int> (info.image_height); }
+    bool isProgressive() const { return info.progressive_mode != FALSE; }
 
     /** Decodes every scan and writes the rows into the pixels, which are as
         large as the header said; false when that fails. */
@@ -263,9 +263,8 @@ private:
     struct Progress
     {
         jpeg_progress_mgr manager {}; // first, likewise
-        juce::int64 size = 0;
         int scan = 0;
-        juce::int64 scanWork = 0;
+        juce::int64 work = 0;
     };
 
     [[noreturn]] static void refuse (j_common_ptr common)
@@ -279,36 +278,32 @@ private:
             refuse (common);
     }
 
-    /** Called before each step of decoding: a step decodes one row of
-        blocks of a scan, or gives one row of pixels. At the first step of a
-        scan the scan's work is added before any of its data is decoded. */
+    /** Called before each step of decoding a file of several scans (a step
+        decodes one row of blocks of a scan): at the first step of a scan the
+        scan's work is added before any of its data is decoded. */
     static void countWork (j_common_ptr common)
     {
         const auto* decompressor = reinterpret_cast<j_decompress_ptr> (common);
         auto& progress = *reinterpret_cast<Progress*> (common->progress);
 
-        if (decompressor->input_scan_number != progress.scan)
-        {
-            progress.scan = decompressor->input_scan_number;
-            const auto coefficients = decompressor->Se - decompressor->Ss + 1;
+        if (decompressor->input_scan_number == progress.scan)
+            return;
 
-            for (int i = 0; i < decompressor->comps_in_scan; ++i)
-            {
-                const auto* component = decompressor->cur_comp_info[i];
-                progress.scanWork += static_cast<juce::int64> (component->width_in_blocks) * component->height_in_blocks
-                                     * (coefficients + workPerBlock);
-            }
+        progress.scan = decompressor->input_scan_number;
+        const auto coefficients = decompressor->Se - decompressor->Ss + 1;
+
+        for (int i = 0; i < decompressor->comps_in_scan; ++i)
+        {
+            const auto* component = decompressor->cur_comp_info[i];
+            progress.work += static_cast<juce::int64> (component->width_in_blocks) * component->height_in_blocks
+                             * (coefficients + workPerBlock);
         }
 
-        const auto unread = static_cast<juce::int64> (decompressor->src->bytes_in_buffer);
-        const auto work = progress.scanWork + workPerByte * juce::jmax<juce::int64> (0, progress.size - unread);
-
-        if (progress.scan > LogoReader::maxScans || work > LogoReader::maxJpegWork)
+        if (progress.scan > LogoReader::maxScans || progress.work > LogoReader::maxScanWork)
             refuse (common);
     }
 
     static constexpr int workPerBlock = 8;
-    static constexpr int workPerByte = 3;
 
     jpeg_decompress_struct info {};
     Errors errors;
@@ -322,6 +317,9 @@ juce::Image decodeJpeg (const void* data, size_t size)
     JpegDecoder jpeg;
 
     if (! jpeg.readHeader (data, size) || ! sideFits (jpeg.width()) || ! sideFits (jpeg.height()))
+        return {};
+
+    if (jpeg.isProgressive() && static_cast<juce::int64> (jpeg.width()) * jpeg.height() > LogoReader::maxProgressivePixels)
         return {};
 
     auto image = allocate (juce::Image::RGB, jpeg.width(), jpeg.height());

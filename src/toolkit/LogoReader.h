@@ -32,20 +32,25 @@ public:
     static constexpr juce::int64 maxFileSize = 128 * 1024 * 1024;
 
     /** A progressive JPEG is decoded scan by scan, each scan going over all
-        blocks of its components again: a few hundred scans, or a few dozen
-        that each refine every coefficient of a maxSide x maxSide image, took
-        seconds. A JPEG is refused at its first scan beyond maxScans, and as
-        soon as the work of its decoding goes beyond maxJpegWork.
+        blocks of its components again, and its decoding costs several times
+        that of a sequential one: the usual progression (10 scans) of a
+        detailed maxSide x maxSide image took up to a second, a few hundred
+        scans, or a few dozen that each refine every coefficient, several
+        seconds. A progressive JPEG is refused beyond maxProgressivePixels,
+        at its first scan beyond maxScans, and at the first scan that brings
+        the work of its scans beyond maxScanWork; no logo read then takes
+        much more than half a second.
 
-        The work counts, for every scan, the blocks of the scan's components
-        times (the coefficients the scan covers in each block + 8, the cost
-        of visiting a block on its own), and 3 for every byte of compressed
-        data. The limit is four times the work of one pass over all
-        coefficients of a maxSide x maxSide image in full colour: the usual
-        progressive encoding of such an image in the highest quality, whose
-        reading takes about half a second, comes to 3.5 times. */
+        The work of a scan is, for each of its components, the component's
+        blocks times (the coefficients the scan covers in each block + 8, the
+        cost of visiting a block on its own). The limit is the work of one
+        pass over all coefficients of a maxSide x maxSide image in full
+        colour, which a sequential file that sends each component in a scan
+        of its own does; the usual progression of an image of
+        maxProgressivePixels does 0.65 times as much. */
+    static constexpr int maxProgressivePixels = 2048 * 2048;
     static constexpr int maxScans = 100;
-    static constexpr juce::int64 maxJpegWork = juce::int64 (4) * 3 * (maxSide / 8) * (maxSide / 8) * (64 + 8);
+    static constexpr juce::int64 maxScanWork = juce::int64 (3) * (maxSide / 8) * (maxSide / 8) * (64 + 8);
 
     /** The image of the file, or an invalid image. */
     static juce::Image read (const juce::File& file);

@@ -386,7 +386,7 @@ TEST (LogoReaderTest, PngChunksThatClaimTooMuchOrInflateFarAreNotFollowed)
     }
 }
 
-TEST (LogoReaderTest, ProgressiveJpegsOfTooManyOrTooCostlyScansAreRefused)
+TEST (LogoReaderTest, ProgressiveJpegsOfTooManyPixelsOrScansOrTooCostlyScansAreRefused)
 {
     namespace jpeg = kintra::test::jpeg;
 
@@ -395,9 +395,24 @@ TEST (LogoReaderTest, ProgressiveJpegsOfTooManyOrTooCostlyScansAreRefused)
     EXPECT_TRUE (decode (jpeg::encode (small, 90, jpeg::narrowScans (100))).isValid());
     EXPECT_FALSE (decode (jpeg::encode (small, 90, jpeg::narrowScans (101))).isValid());
 
-    // The usual progression of the largest logo reads; sending every one of
-    // its coefficients bit by bit (44 scans) took over a second, and is refused.
-    const auto largest = jpeg::plainImage (LogoReader::maxSide, LogoReader::maxSide, juce::Colours::orange);
-    EXPECT_TRUE (decode (jpeg::encode (largest, 100)).isValid());
-    EXPECT_FALSE (decode (jpeg::encode (largest, 100, jpeg::fullRefinements())).isValid());
+    // Each that is refused took from a third of a second to over a second when detailed.
+    const struct
+    {
+        const char* what;
+        int width, height;
+        jpeg::Scans scans;
+        bool read;
+    } cases[] = {
+        { "the usual progression of 2048 x 2048 pixels", 2048, 2048, {}, true },
+        { "the usual progression of 2049 x 2048 pixels", 2049, 2048, {}, false },
+        { "4096 x 4096 pixels sent progressively", 4096, 4096, {}, false },
+        { "every coefficient of 2048 x 2048 pixels sent bit by bit (44 scans)", 2048, 2048, jpeg::fullRefinements(), false },
+        { "4096 x 4096 pixels sent a component per scan, not progressively", 4096, 4096, jpeg::componentByComponent(), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = jpeg::encode (jpeg::plainImage (c.width, c.height, juce::Colours::orange), 100, c.scans);
+        EXPECT_EQ (decode (file).isValid(), c.read) << c.what;
+    }
 }
