@@ -170,8 +170,8 @@ juce::MemoryBlock uselessProfile()
 
 TEST (LogoReaderTest, DamagedFilesGiveNoLogo)
 {
-    // Each of these crashed the framework's reader or, the giant, took a
-    // second and a gigabyte for every large slice.
+    // Each of these crashed the framework's reader or, the giant and the
+    // claim, took a second and gigabytes.
     const char* damaged[] = {
         "signature.png", // the 4 bytes of a PNG signature only
         "half.png",      // a PNG cut in half
@@ -179,6 +179,7 @@ TEST (LogoReaderTest, DamagedFilesGiveNoLogo)
         "tiny.jpg",      // 24 bytes: a JPEG's frame header and no more
         "gif.png",       // a GIF named .png
         "huge.png",      // 17 KB declaring 12,000 x 12,000 pixels
+        "claim.png",     // 49 bytes whose compressed text claims 2 GB
     };
 
     for (const auto* name : damaged)
@@ -195,8 +196,8 @@ TEST (LogoReaderTest, DamagedFilesGiveNoLogo)
 
 TEST (LogoReaderTest, GoodFilesReadAsTheFrameworkReadsThem)
 {
-    const char* good[] = { "good.png", "palette.png",     "gray16.png", "plain16.png", "interlaced.png",
-                           "good.jpg", "gray.jpg",        "progressive.jpg" };
+    const char* good[] = { "good.png", "palette.png", "gray16.png",      "plain16.png", "interlaced.png",
+                           "good.jpg", "gray.jpg",    "progressive.jpg" };
 
     for (const auto* name : good)
     {
