@@ -9,7 +9,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$KINTRA_ROOT")}"
 
 KINTRA_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    juce-modules-source libx11-dev libpng-dev libturbojpeg0-dev
+    juce-modules-source libx11-dev libpng-dev libjpeg62-turbo-dev
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-apps
     fonts-dejavu-core ccache

@@ -654,6 +654,28 @@ TEST_F (FactoryKeysGui, AButtonOrASliderOfThePanelLeavesTheKeysToTheSteps)
     EXPECT_EQ (sequenceOnDisk (newDocFile(), 0)["name"].toString(), "Ab");
 }
 
+TEST_F (MainWindowGui, ExportWithALogoClaimingGigabytesTakesLittleMemory)
+{
+    // 49 bytes whose compressed text claims 2 GB, as the logo of the full-size slices.
+    const auto logo = documents().getChildFile ("Kintra/logo/logo.png");
+    ASSERT_TRUE (logo.getParentDirectory().createDirectory());
+    ASSERT_TRUE (juce::File (KINTRA_TEST_DATA_DIR).getChildFile ("logos/claim.png").copyFileTo (logo));
+
+    const auto pid = runCommand ({ "xdotool", "getwindowpid", windowId }).trim();
+    auto peakMiB = [&pid] {
+        const auto status = juce::File ("/proc/" + pid + "/status").loadFileAsString();
+        return static_cast<double> (status.fromFirstOccurrenceOf ("VmHWM:", false, false).getLargeIntValue()) / 1024.0;
+    };
+    const auto before = peakMiB();
+    ASSERT_GT (before, 0.0) << "no peak memory for process " << pid;
+
+    const auto map = documents().getChildFile ("map.png");
+    chooseFile (3, 2, map.getFullPathName());
+    ASSERT_TRUE (waitFor ([&] { return map.getSize() > 0; }, 10000)) << "no pixel map written";
+    EXPECT_LT (peakMiB() - before, 300.0) << "the export took it from " << before << " MiB to " << peakMiB();
+    EXPECT_TRUE (app.isRunning());
+}
+
 TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)
 {
     if (! hasDisplay())

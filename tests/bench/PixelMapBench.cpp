@@ -15,12 +15,6 @@
 #include "toolkit/LogoReader.h"
 #include "views/PixelMapCreator.h"
 
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
-
 namespace
 {
 /** 100 columns by 100 rows of named slices (40 x 88 px), every tenth turned a
@@ -67,44 +61,6 @@ juce::Array<Screen> ledWall()
     return screens;
 }
 
-/** Runs the work once in a forked child and returns the child's peak resident
-    memory above its start, in MiB; a negative value when it could not be
-    measured. The child starts with the parent's resident pages, less the
-    free heap it gives back first, so only what the work adds is counted. */
-double ownPeakMiB (const std::function<void()>& work)
-{
-    int fds[2];
-
-    if (::pipe (fds) != 0)
-        return -1.0;
-
-    const auto pid = ::fork();
-
-    if (pid == 0)
-    {
-        ::close (fds[0]);
-        ::malloc_trim (0);
-        const kintra::bench::PeakMemory memory; // the peak starts again from here
-        work();
-        const auto above = memory.peakAboveStartMiB();
-        [[maybe_unused]] const auto written = ::write (fds[1], &above, sizeof (above));
-        ::_exit (0);
-    }
-
-    ::close (fds[1]);
-    double above = -1.0;
-
-    if (pid < 0 || ::read (fds[0], &above, sizeof (above)) != static_cast<ssize_t> (sizeof (above)))
-        above = -1.0;
-
-    ::close (fds[0]);
-
-    if (pid > 0)
-        ::waitpid (pid, nullptr, 0);
-
-    return above;
-}
-
 void exportOnce (const juce::Array<Screen>& screens, juce::Point<int> resolution, bool encode)
 {
     auto image = PixelMapCreator::render (screens, resolution);
@@ -125,7 +81,7 @@ void renderAndReport (benchmark::State& state, const juce::Array<Screen>& screen
     for (auto _ : state)
         exportOnce (screens, resolution, encode);
 
-    state.counters["own_peak_MiB"] = ownPeakMiB ([&] { exportOnce (screens, resolution, encode); });
+    state.counters["own_peak_MiB"] = kintra::bench::ownCost ([&] { exportOnce (screens, resolution, encode); }).peakMiB;
 }
 
 void PixelMapRender10000Slices (benchmark::State& state) { renderAndReport (state, ledWall(), { 4000, 8800 }, false); }
@@ -173,7 +129,7 @@ void LogoReadRefusesDeclaredGiant (benchmark::State& state)
     file.loadFileAsData (bytes);
 
     for (auto _ : state)
-        benchmark::DoNotOptimize (LogoReader::decode (bytes.getData(), bytes.getSize(), LogoReader::Format::png));
+        benchmark::DoNotOptimize (LogoReader::decode (bytes.getData(), bytes.getSize()));
 }
 } // namespace
 

@@ -1,4 +1,5 @@
-// Arbitrary bytes as the pixel map's logo, read both as PNG and as JPEG.
+// Arbitrary bytes as the pixel map's logo; their first bytes choose the
+// decoder, as they do for a file.
 //
 // libpng and libjpeg-turbo are the system's, without the fuzzer's
 // instrumentation: the search is guided by our side of the reading only.
@@ -11,9 +12,9 @@
 
 namespace
 {
-void readAs (const uint8_t* data, size_t size, LogoReader::Format format)
+void read (const uint8_t* data, size_t size)
 {
-    const auto image = LogoReader::decode (data, size, format);
+    const auto image = LogoReader::decode (data, size);
 
     if (! image.isValid())
         return;
@@ -68,7 +69,6 @@ extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t ma
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    readAs (data, size, LogoReader::Format::png);
-    readAs (data, size, LogoReader::Format::jpeg);
+    read (data, size);
     return 0;
 }

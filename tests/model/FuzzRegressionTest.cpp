@@ -145,12 +145,9 @@ TEST (FuzzRegressions, LogosAreReadOrRefusedInBoundedTime)
         ASSERT_TRUE (input.loadFileAsData (bytes));
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        for (const auto format : { LogoReader::Format::png, LogoReader::Format::jpeg })
-        {
-            const auto image = LogoReader::decode (bytes.getData(), bytes.getSize(), format);
-            EXPECT_TRUE (! image.isValid() || (image.getWidth() <= LogoReader::maxSide && image.getHeight() <= LogoReader::maxSide))
-                << input.getFileName();
-        }
+        const auto image = LogoReader::decode (bytes.getData(), bytes.getSize());
+        EXPECT_TRUE (! image.isValid() || (image.getWidth() <= LogoReader::maxSide && image.getHeight() <= LogoReader::maxSide))
+            << input.getFileName();
         expectQuick (start, input);
     }
 }
