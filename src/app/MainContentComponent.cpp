@@ -2,6 +2,7 @@
 
 #include "achievements/Achievements.h"
 #include "app/FileHelper.h"
+#include "toolkit/AtomicFileWriter.h"
 #include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/DialogManager.h"
@@ -49,8 +50,7 @@ bool documentCanBeWrittenTo (const juce::File& file)
     if (! file.existsAsFile() || ! file.hasWriteAccess())
         return false;
 
-    const juce::TemporaryFile probe (file); // removed again when it goes
-    return probe.getFile().create().wasOk();
+    return AtomicFileWriter::canReplace (file);
 }
 
 constexpr int browserOpenFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;

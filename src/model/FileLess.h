@@ -77,15 +77,9 @@ public:
         preferences are written. */
     void writeLastUsedFileName();
 
-    /** Writes the bytes to a temporary file beside the target (named as the
-        framework names them), forces them to disk and then puts that file
-        in the target's place, so a write cut short never leaves half a file. */
+    /** Writes the bytes to the file through a temporary file beside it
+        (AtomicFileWriter), so a write cut short never leaves half a file. */
     static bool writeThroughTemporaryFile (const std::string& bytes, const juce::File& file);
-
-    /** Whether the file is a temporary file our writes leave behind when cut
-        short: named as the writer names them, holding nothing or the start
-        of an XML file as we write it. */
-    static bool isLeftoverTemporaryFile (const juce::File& file);
 
     juce::ValueTree documentTree;
     juce::File documentFile;
@@ -128,7 +122,7 @@ private:
     static juce::File moveAsideIfNotEmpty (const juce::File& file);
 
     /** Removes the temporary files that writes cut short left beside the
-        document and the preferences. */
+        document and the preferences, and only those (AtomicFileWriter). */
     void removeLeftoverTemporaryFiles();
 
     // After documentTree: it listens to that object, so it must go first.
