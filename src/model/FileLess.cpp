@@ -287,6 +287,14 @@ void FileLess::queueDocumentAndPreferences()
 
 void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results)
 {
+    // A batch of the document holds it first, then the preferences; a batch
+    // of one write is the preferences alone. Outcomes come in the order the
+    // batches were handed on, each document text newer than the one before:
+    // the last outcome of a document write tells whether what is in memory
+    // (bar changes still armed) is on disk.
+    if (results.size() > 1)
+        documentUnsaved = ! results.front().second;
+
     juce::Array<juce::File> failed;
     bool anyNew = false;
 
@@ -305,7 +313,7 @@ void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>&
     // Each file is named once while its writes keep failing: a read-only
     // folder does not bring a dialog at every change, and the preferences
     // failing first never keep the document's own failure from being told.
-    if (anyNew)
+    if (anyNew && ! failuresToldByCaller)
         reportWriteFailure (failed);
 }
 
@@ -352,7 +360,29 @@ bool FileLess::flushPendingWrite()
 
     // Writes handed on before count too: whoever flushes goes on as if
     // everything were on disk.
-    return writeQueue.waitUntilWritten();
+    auto allWritten = writeQueue.waitUntilWritten();
+
+    // A document whose last write failed, earlier or just now, is written
+    // again, though no change has armed the write since.
+    if (documentUnsaved)
+    {
+        queueDocumentAndPreferences();
+        allWritten = writeQueue.waitUntilWritten();
+    }
+
+    return allWritten && ! documentUnsaved;
+}
+
+bool FileLess::flushBeforeClosing()
+{
+    const juce::ScopedValueSetter<bool> toldByCaller (failuresToldByCaller, true);
+    flushPendingWrite();
+    return ! documentUnsaved;
+}
+
+bool FileLess::isDocumentUnsaved() const
+{
+    return documentUnsaved;
 }
 
 bool FileLess::isWritePending() const

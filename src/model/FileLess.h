@@ -41,10 +41,20 @@ public:
     /** Writes an armed document and the preferences now, disarms the delayed
         write, and waits until every write handed on before is on disk too, so
         nothing of the last second is lost when the application ends or
-        another document replaces this one. Returns false when any of those
-        writes failed (the user is told); true when all landed or nothing was
-        pending. */
+        another document replaces this one. A document whose last write
+        failed is written again, armed or not. Returns false when the last of
+        those writes failed (the user is told) or the document is still
+        unsaved; true when all landed or nothing was pending. */
     bool flushPendingWrite();
+
+    /** flushPendingWrite for the application ending: a failure is not told
+        through the usual notice, since the caller asks the user what to do
+        about it. True when the document is on disk. */
+    bool flushBeforeClosing();
+
+    /** Whether the last write of the document failed and none has landed
+        since: what is in memory is not on disk. */
+    bool isDocumentUnsaved() const;
 
     /** Whether a write is armed, on its way to disk, or its outcome has not
         been taken in yet. */
@@ -105,8 +115,11 @@ private:
 
     /** Tells the user about files whose write failed for the first time
         since they were last written (all failed files named, the document
-        first); forgets a file once it is written again. */
+        first); forgets a file once it is written again. Notes whether the
+        document is unsaved. */
     void noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results);
+    bool documentUnsaved = false;
+    bool failuresToldByCaller = false;
 
     /** A notice through the dialog manager naming the files that could not be
         written, shown once the current message has been handled. */

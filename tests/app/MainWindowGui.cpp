@@ -226,6 +226,10 @@ protected:
                                                               MenuGeometry::barHeight + (menus.window.getHeight() - MenuGeometry::barHeight) / 2);
     }
 
+    // The buttons of the question asked at closing, in the dialog.
+    const juce::Point<int> keepOpenButton { 680, 400 };
+    const juce::Point<int> quitButton { 485, 400 };
+
     juce::File replyFile { home().getChildFile ("zenity-reply.txt") };
     StandInChooser chooser;
     juce::ChildProcess app;
@@ -439,6 +443,95 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
     ASSERT_TRUE (sendCloseRequest (windowId));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);
+}
+
+TEST_F (MainWindowGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindowCloses)
+{
+    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
+
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    // Edit > Invert Step on the first step: its write fails, and says so.
+    choose (1, 3, 0);
+    const auto dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
+    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
+    EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
+
+    // The folder writable again, the window closed: the change is on disk.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+}
+
+TEST_F (MainWindowGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindowOpen)
+{
+    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
+
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    choose (1, 3, 0); // Edit > Invert Step
+    auto dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
+    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
+
+    // Closing asks what to do.
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "closing asked nothing";
+    saveScreenshot ("main-window-close-unsaved");
+
+    // Asked to end again (as at logout) while the question is open: it stands.
+    const auto appId = runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }).trim();
+    ASSERT_TRUE (appId.isNotEmpty());
+    runCommand ({ "kill", "-TERM", appId });
+    juce::Thread::sleep (1500);
+    ASSERT_TRUE (app.isRunning()) << "a second SIGTERM ended it without an answer";
+    EXPECT_EQ (windowsOfSize (800, 450).size(), 1);
+
+    // "Keep Kintra open": the window stays, with the change.
+    ASSERT_TRUE (closeDialogAt (dialog, keepOpenButton));
+    juce::Thread::sleep (1000);
+    EXPECT_TRUE (app.isRunning());
+    EXPECT_TRUE (findMainWindow());
+
+    // Asked again, "Quit without saving": the user chose to lose the change.
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "closing asked nothing the second time";
+    ASSERT_TRUE (closeDialogAt (dialog, quitButton));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "Quit without saving did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
+}
+
+TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
+{
+    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
+
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    choose (1, 3, 0); // Edit > Invert Step
+    auto dialog = waitForDialog();
+    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
+    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_FALSE (waitForDialog().isEmpty()) << "closing asked nothing";
+
+    // The folder writable again while the question is open; the session
+    // ends (SIGTERM): the chase is written, and the application ends.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    const auto appId = runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }).trim();
+    ASSERT_TRUE (appId.isNotEmpty());
+    runCommand ({ "kill", "-TERM", appId });
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
 }
 
 TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)

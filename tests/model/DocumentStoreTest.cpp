@@ -858,6 +858,68 @@ TEST (DocumentStore, EveryFileThatFailsIsNamedTheDocumentFirst)
     EXPECT_FALSE (notices[2].contains (prefFile().getFullPathName())) << "the preferences were written";
 }
 
+TEST (DocumentStore, AnEditThatCouldNotBeWrittenIsWrittenByTheNextFlushOrWhenTheStoreGoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> breakIt, mendIt;
+    };
+
+    const std::vector<Case> cases {
+        { "read-only app folder",
+          [] { return setImmutable (appFolder(), true); },
+          [] { return setImmutable (appFolder(), false); } },
+        { "a folder in the document's place",
+          [] { return newDocFile().deleteFile() && newDocFile().getChildFile ("inside.txt").create().wasOk(); },
+          [] { return newDocFile().deleteRecursively(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto flushed : { true, false })
+        {
+            TemporaryHome home;
+            juce::StringArray notices;
+            DialogManager::getInstance()->setTestResponder ([&] (auto&, auto& message, auto&) { notices.add (message); return 0; });
+            const juce::ScopeGuard mend { [&] { c.mendIt(); DialogManager::getInstance()->setTestResponder (nullptr); } };
+            const auto what = juce::String (c.name) + (flushed ? ", flushed" : ", store gone");
+
+            {
+                auto store = std::make_unique<DataManager>();
+                ASSERT_TRUE (store->flushPendingWrite());
+
+                if (! c.breakIt())
+                {
+                    std::cout << "skipped: " << c.name << " (cannot be made here)\n";
+                    break;
+                }
+
+                // The delayed write fails and says so; nothing is armed after it.
+                edit (*store, 7);
+                ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000)) << what;
+                EXPECT_TRUE (store->isDocumentUnsaved()) << what;
+                EXPECT_FALSE (store->isTimerRunning()) << what;
+
+                // Still failing: a flush tries again and says it failed.
+                EXPECT_FALSE (store->flushPendingWrite()) << what;
+                EXPECT_TRUE (store->isDocumentUnsaved()) << what;
+
+                ASSERT_TRUE (c.mendIt()) << what;
+
+                if (flushed)
+                {
+                    EXPECT_TRUE (store->flushPendingWrite()) << what;
+                    EXPECT_FALSE (store->isDocumentUnsaved()) << what;
+                }
+            }
+
+            EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"7\"")) << what;
+            EXPECT_TRUE (writerTemporaryFiles (appFolder()).isEmpty()) << what;
+        }
+    }
+}
+
 //==============================================================================
 namespace
 {
