@@ -133,6 +133,9 @@ protected:
     {
         if (app.isRunning())
             app.kill();
+
+        // A test may have made it immutable; the home must be removable.
+        setImmutable (appFolder(), false);
     }
 
     /** The window titled Kintra that has the content's size (the framework may
@@ -218,6 +221,33 @@ protected:
         }
 
         ASSERT_GT (chooser.count(), callsBefore) << "the chooser never opened";
+    }
+
+    /** Edit > Invert Step on the first step while its write cannot land:
+        the failure is shown, and closed with its "Ok". */
+    void invertTheFirstStepUnwritten()
+    {
+        choose (1, 3, 0);
+        const auto dialog = waitForDialog();
+        ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
+        ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
+    }
+
+    /** Sends a close request and waits for the question it brings. */
+    juce::Rectangle<int> askToClose()
+    {
+        return sendCloseRequest (windowId) ? waitForDialog() : juce::Rectangle<int>();
+    }
+
+    /** Asks the app to end as the session does at logout: SIGTERM. Apps of
+        earlier tests that were killed may still be listed, as zombies that
+        the signal does not reach. */
+    bool askToEnd()
+    {
+        juce::StringArray command { "kill", "-TERM" };
+        command.addTokens (runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }), "\n", {});
+        command.removeEmptyStrings();
+        return command.size() > 2 && runCommand (command).isEmpty();
     }
 
     juce::Point<int> previewCentre() const
@@ -447,16 +477,10 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
 
 TEST_F (MainWindowGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindowCloses)
 {
-    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
-
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
 
-    // Edit > Invert Step on the first step: its write fails, and says so.
-    choose (1, 3, 0);
-    const auto dialog = waitForDialog();
-    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
-    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
     EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
 
     // The folder writable again, the window closed: the change is on disk.
@@ -469,41 +493,30 @@ TEST_F (MainWindowGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindow
 
 TEST_F (MainWindowGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindowOpen)
 {
-    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
-
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
 
-    choose (1, 3, 0); // Edit > Invert Step
-    auto dialog = waitForDialog();
-    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
-    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
-
-    // Closing asks what to do.
-    ASSERT_TRUE (sendCloseRequest (windowId));
-    dialog = waitForDialog();
-    ASSERT_FALSE (dialog.isEmpty()) << "closing asked nothing";
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
+    auto question = askToClose();
+    ASSERT_FALSE (question.isEmpty()) << "closing asked nothing";
     saveScreenshot ("main-window-close-unsaved");
 
     // Asked to end again (as at logout) while the question is open: it stands.
-    const auto appId = runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }).trim();
-    ASSERT_TRUE (appId.isNotEmpty());
-    runCommand ({ "kill", "-TERM", appId });
+    ASSERT_TRUE (askToEnd());
     juce::Thread::sleep (1500);
     ASSERT_TRUE (app.isRunning()) << "a second SIGTERM ended it without an answer";
     EXPECT_EQ (windowsOfSize (800, 450).size(), 1);
 
     // "Keep Kintra open": the window stays, with the change.
-    ASSERT_TRUE (closeDialogAt (dialog, keepOpenButton));
+    ASSERT_TRUE (closeDialogAt (question, keepOpenButton));
     juce::Thread::sleep (1000);
     EXPECT_TRUE (app.isRunning());
     EXPECT_TRUE (findMainWindow());
 
     // Asked again, "Quit without saving": the user chose to lose the change.
-    ASSERT_TRUE (sendCloseRequest (windowId));
-    dialog = waitForDialog();
-    ASSERT_FALSE (dialog.isEmpty()) << "closing asked nothing the second time";
-    ASSERT_TRUE (closeDialogAt (dialog, quitButton));
+    question = askToClose();
+    ASSERT_FALSE (question.isEmpty()) << "closing asked nothing the second time";
+    ASSERT_TRUE (closeDialogAt (question, quitButton));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "Quit without saving did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);
     EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
@@ -511,24 +524,16 @@ TEST_F (MainWindowGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindo
 
 TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
 {
-    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
-
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
 
-    choose (1, 3, 0); // Edit > Invert Step
-    auto dialog = waitForDialog();
-    ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
-    ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
-    ASSERT_TRUE (sendCloseRequest (windowId));
-    ASSERT_FALSE (waitForDialog().isEmpty()) << "closing asked nothing";
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
+    ASSERT_FALSE (askToClose().isEmpty()) << "closing asked nothing";
 
     // The folder writable again while the question is open; the session
     // ends (SIGTERM): the chase is written, and the application ends.
     ASSERT_TRUE (setImmutable (appFolder(), false));
-    const auto appId = runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }).trim();
-    ASSERT_TRUE (appId.isNotEmpty());
-    runCommand ({ "kill", "-TERM", appId });
+    ASSERT_TRUE (askToEnd());
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
     EXPECT_EQ (app.getExitCode(), 0u);
     EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
