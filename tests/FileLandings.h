@@ -15,11 +15,12 @@ namespace kintra::test
 class FileLandings
 {
 public:
-    explicit FileLandings (const juce::Array<juce::File>& folders)
+    /** Other events (IN_CREATE, say) give the names of other happenings. */
+    explicit FileLandings (const juce::Array<juce::File>& folders, uint32_t events = IN_MOVED_TO)
         : descriptor (::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
     {
         for (const auto& folder : folders)
-            watching = ::inotify_add_watch (descriptor, folder.getFullPathName().toRawUTF8(), IN_MOVED_TO) >= 0 && watching;
+            watching = ::inotify_add_watch (descriptor, folder.getFullPathName().toRawUTF8(), events) >= 0 && watching;
     }
 
     ~FileLandings()

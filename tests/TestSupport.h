@@ -198,6 +198,27 @@ inline void writeFile (const juce::File& file, const juce::String& text)
     file.replaceWithText (text, false, false, nullptr);
 }
 
+/** Makes the folder immutable (chattr +i) or takes that back: unlike a
+    read-only mode, that holds for root too. False where it cannot be done. */
+inline bool setImmutable (const juce::File& folder, bool immutable)
+{
+    return std::system (("chattr " + juce::String (immutable ? "+i" : "-i") + " '" + folder.getFullPathName()
+                         + "' 2>/dev/null").toRawUTF8()) == 0;
+}
+
+/** A name our writes give their temporary files beside the target (AtomicFileWriter). */
+inline juce::File writerTemporaryFile (const juce::File& target, const juce::String& digits = "0123456789abcdef")
+{
+    return target.getSiblingFile ("." + target.getFileName() + ".kintra-write-" + digits + ".tmp");
+}
+
+/** The temporary files our writes make beside their targets (AtomicFileWriter),
+    in the folder and below it: a write that has ended leaves none. */
+inline juce::Array<juce::File> writerTemporaryFiles (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*.kintra-write-*");
+}
+
 /** The bytes of a file as they are on disk. */
 inline std::string fileBytes (const juce::File& file)
 {

@@ -15,7 +15,11 @@ Achievement* AchievementManager::getAchievement (Achievement entry)
 
 void AchievementManager::restore()
 {
-    const auto root = AchievementsFile::read (Achievement::getAchievementsFile());
+    const auto file = Achievement::getAchievementsFile();
+
+    // Once at start, before this process writes the file.
+    AchievementsFile::removeLeftovers (file);
+    const auto root = AchievementsFile::read (file);
 
     if (root == nullptr)
         return;

@@ -1,5 +1,6 @@
 #include "achievements/AchievementsFile.h"
 
+#include "toolkit/AtomicFileWriter.h"
 #include "toolkit/ExternalXml.h"
 
 namespace AchievementsFile
@@ -11,7 +12,15 @@ std::unique_ptr<juce::XmlElement> read (const juce::File& file)
 
 bool write (const juce::XmlElement& root, const juce::File& file)
 {
-    return root.writeTo (file, juce::XmlElement::TextFormat());
+    // The framework's text, as its file writer would make it.
+    juce::MemoryOutputStream text;
+    root.writeTo (text, juce::XmlElement::TextFormat());
+    return AtomicFileWriter::replace (file, text.getData(), text.getDataSize());
+}
+
+void removeLeftovers (const juce::File& file)
+{
+    AtomicFileWriter::removeLeftovers (file.getParentDirectory());
 }
 
 int readId (const juce::XmlElement& element)

@@ -14,8 +14,13 @@ namespace AchievementsFile
 std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
 /** Writes the tree in the framework's default text format (XML declaration,
-    60-column wrap, CR LF), through a temporary file that replaces the old one. */
+    60-column wrap, CR LF), through a temporary file that replaces the old one
+    (AtomicFileWriter). */
 bool write (const juce::XmlElement& root, const juce::File& file);
+
+/** Removes the leftovers that writes of the file cut short left beside it
+    (AtomicFileWriter::removeLeftovers). */
+void removeLeftovers (const juce::File& file);
 
 /** The element's "id" read as an int (ExternalXml::readIntClamped). */
 int readId (const juce::XmlElement& element);

@@ -80,6 +80,9 @@ void KintraApplication::anotherInstanceStarted (const juce::String&)
 
 void KintraApplication::systemRequestedQuit()
 {
+    if (mainWindow != nullptr && ! mainWindow->mayClose())
+        return;
+
     quit();
 }
 
@@ -110,6 +113,14 @@ KintraApplication::MainWindow::MainWindow (const juce::String& name)
 void KintraApplication::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+bool KintraApplication::MainWindow::mayClose()
+{
+    if (auto* content = dynamic_cast<MainContentComponent*> (getContentComponent()))
+        return content->mayClose();
+
+    return true;
 }
 
 void KintraApplication::MainWindow::focusGained (FocusChangeType)

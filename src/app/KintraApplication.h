@@ -27,8 +27,12 @@ public:
     public:
         explicit MainWindow (const juce::String& name);
 
-        /** Closing is never refused and asks nothing. */
+        /** Asks the application to quit, as the system does. */
         void closeButtonPressed() override;
+
+        /** Whether the application may end now: the chase is written first,
+            and when that fails the user chooses (MainContentComponent::mayClose). */
+        bool mayClose();
 
         /** The window hands the keyboard focus straight back to its content,
             which has to hold it for the keys to work. On Linux the framework

@@ -2,6 +2,7 @@
 
 #include "achievements/Achievements.h"
 #include "app/FileHelper.h"
+#include "toolkit/AtomicFileWriter.h"
 #include "toolkit/ExternalXml.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/DialogManager.h"
@@ -60,8 +61,7 @@ bool documentCanBeWrittenTo (const juce::File& file)
     if (! file.existsAsFile() || ! file.hasWriteAccess())
         return false;
 
-    const juce::TemporaryFile probe (file); // removed again when it goes
-    return probe.getFile().create().wasOk();
+    return AtomicFileWriter::canReplace (file);
 }
 
 constexpr int browserOpenFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
@@ -457,6 +457,34 @@ void MainContentComponent::invertStep()
     }
 
     chaseController->setCurrentStep (step);
+}
+
+//==============================================================================
+bool MainContentComponent::mayClose()
+{
+    auto& store = chaseController->dataManager;
+
+    if (store.flushBeforeClosing())
+        return true;
+
+    // Asked to close again (a second close, SIGTERM or SIGHUP) while the
+    // question is open: the chase has just been tried once more, and ends
+    // the application when it landed; otherwise only an answer does (a
+    // session that must end has SIGKILL).
+    if (askingBeforeClosing)
+        return false;
+
+    const juce::ScopedValueSetter<bool> asking (askingBeforeClosing, true);
+
+    // The first button is the one a dialog ended without a click answers
+    // with: keeping the window open, never dropping the chase.
+    const juce::StringArray buttons { "Keep Kintra open", "Quit without saving" };
+    const auto message = "I couldn't save your chase to\n" + store.documentFile.getFullPathName()
+                       + "\n\nIf Kintra quits now, your latest changes are lost. Keep it open, make the folder "
+                         "writable or free some disk space (or save the chase elsewhere with Save as...), "
+                         "then close it again.";
+
+    return DialogManager::getInstance()->show ("Oh no! Save error...", message, buttons) == 1;
 }
 
 //==============================================================================

@@ -60,6 +60,12 @@ public:
         step was copied. */
     void pasteStep();
 
+    /** Before the application ends: writes what is unsaved, and when the
+        chase still cannot be written asks the user whether to keep the window
+        open (to make the folder writable or save elsewhere) or to quit
+        without it. True when the application may end. */
+    bool mayClose();
+
     //==============================================================================
     /** The size the content starts with on a display of that user area: three
         quarters of it, rounded outwards on the scaled rectangle. */
@@ -110,6 +116,9 @@ private:
     bool hasOpenTextField() const;
 
     void factoryFoldChanged (bool open);
+
+    // While the user is asked whether to quit without the chase.
+    bool askingBeforeClosing = false;
 
     //==============================================================================
     void newDocument();

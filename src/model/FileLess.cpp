@@ -1,6 +1,7 @@
 #include "model/FileLess.h"
 
 #include "model/DataIdentifiers.h"
+#include "toolkit/AtomicFileWriter.h"
 #include "toolkit/DialogManager.h"
 #include "toolkit/ExternalXml.h"
 
@@ -161,53 +162,18 @@ juce::File FileLess::moveAsideIfNotEmpty (const juce::File& file)
 }
 
 //==============================================================================
-bool FileLess::isLeftoverTemporaryFile (const juce::File& file)
-{
-    // The writer's temporary files are named after their target: its name,
-    // "_temp", a random hexadecimal number (a digit more when that name was
-    // taken), the target's extension. Only such a name beside its target is
-    // taken (the target exists before its first write), and only when it
-    // holds nothing or the start of what we write.
-    const auto name = file.getFileNameWithoutExtension();
-    const auto marker = name.lastIndexOf ("_temp");
-
-    if (marker <= 0 || file.getFileExtension() != ".xml")
-        return false;
-
-    const auto number = name.substring (marker + 5);
-
-    if (number.isEmpty() || number.length() > 10 || ! number.containsOnly ("0123456789abcdef"))
-        return false;
-
-    if (! file.getSiblingFile (name.substring (0, marker) + file.getFileExtension()).existsAsFile())
-        return false;
-
-    if (! ExternalXml::isPlainFile (file))
-        return false;
-
-    const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    juce::FileInputStream in (file);
-
-    if (! in.openedOk())
-        return false;
-
-    juce::MemoryBlock start;
-    in.readIntoMemoryBlock (start, declaration.length());
-    return declaration.startsWith (start.toString()) && (start.getSize() > 0 || file.getSize() == 0);
-}
-
 void FileLess::removeLeftoverTemporaryFiles()
 {
     // A write cut short (the application killed, the power gone) leaves its
     // temporary file behind, as large as the document; nothing else ever
-    // removes it, and the Load dialog shows it.
+    // removes it. Only the writer's own whose writes have ended go (see
+    // AtomicFileWriter); anything else stays, whatever it is called or holds:
+    // a name such as "Show_temp2.xml" may be a copy the user keeps.
     juce::Array<juce::File> folders { getAppFolder(), getPrefFile().getParentDirectory() };
     folders.addIfNotAlreadyThere (documentFile.getParentDirectory());
 
     for (const auto& folder : folders)
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*_temp*.xml"))
-            if (file != documentFile && isLeftoverTemporaryFile (file))
-                file.deleteFile();
+        AtomicFileWriter::removeLeftovers (folder);
 }
 
 //==============================================================================
@@ -266,21 +232,7 @@ std::unique_ptr<juce::XmlElement> FileLess::parseAcceptedDocument (const juce::F
 
 bool FileLess::writeThroughTemporaryFile (const std::string& bytes, const juce::File& file)
 {
-    const juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (bytes.data(), bytes.size()))
-            return false;
-
-        out.flush(); // forces the bytes to disk before the file takes the target's place
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return AtomicFileWriter::replace (file, bytes.data(), bytes.size());
 }
 
 void FileLess::writeLastUsedFileName()
@@ -335,6 +287,14 @@ void FileLess::queueDocumentAndPreferences()
 
 void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results)
 {
+    // A batch of the document holds it first, then the preferences; a batch
+    // of one write is the preferences alone. Outcomes come in the order the
+    // batches were handed on, each document text newer than the one before:
+    // the last outcome of a document write tells whether what is in memory
+    // (bar changes still armed) is on disk.
+    if (results.size() > 1)
+        documentUnsaved = ! results.front().second;
+
     juce::Array<juce::File> failed;
     bool anyNew = false;
 
@@ -353,7 +313,7 @@ void FileLess::noteWriteResults (const std::vector<std::pair<juce::File, bool>>&
     // Each file is named once while its writes keep failing: a read-only
     // folder does not bring a dialog at every change, and the preferences
     // failing first never keep the document's own failure from being told.
-    if (anyNew)
+    if (anyNew && ! failuresToldByCaller)
         reportWriteFailure (failed);
 }
 
@@ -400,7 +360,29 @@ bool FileLess::flushPendingWrite()
 
     // Writes handed on before count too: whoever flushes goes on as if
     // everything were on disk.
-    return writeQueue.waitUntilWritten();
+    auto allWritten = writeQueue.waitUntilWritten();
+
+    // A document whose last write failed, earlier or just now, is written
+    // again, though no change has armed the write since.
+    if (documentUnsaved)
+    {
+        queueDocumentAndPreferences();
+        allWritten = writeQueue.waitUntilWritten();
+    }
+
+    return allWritten && ! documentUnsaved;
+}
+
+bool FileLess::flushBeforeClosing()
+{
+    const juce::ScopedValueSetter<bool> toldByCaller (failuresToldByCaller, true);
+    flushPendingWrite();
+    return ! documentUnsaved;
+}
+
+bool FileLess::isDocumentUnsaved() const
+{
+    return documentUnsaved;
 }
 
 bool FileLess::isWritePending() const

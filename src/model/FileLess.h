@@ -41,10 +41,20 @@ public:
     /** Writes an armed document and the preferences now, disarms the delayed
         write, and waits until every write handed on before is on disk too, so
         nothing of the last second is lost when the application ends or
-        another document replaces this one. Returns false when any of those
-        writes failed (the user is told); true when all landed or nothing was
-        pending. */
+        another document replaces this one. A document whose last write
+        failed is written again, armed or not. Returns false when the last of
+        those writes failed (the user is told) or the document is still
+        unsaved; true when all landed or nothing was pending. */
     bool flushPendingWrite();
+
+    /** flushPendingWrite for the application ending: a failure is not told
+        through the usual notice, since the caller asks the user what to do
+        about it. True when the document is on disk. */
+    bool flushBeforeClosing();
+
+    /** Whether the last write of the document failed and none has landed
+        since: what is in memory is not on disk. */
+    bool isDocumentUnsaved() const;
 
     /** Whether a write is armed, on its way to disk, or its outcome has not
         been taken in yet. */
@@ -77,15 +87,9 @@ public:
         preferences are written. */
     void writeLastUsedFileName();
 
-    /** Writes the bytes to a temporary file beside the target (named as the
-        framework names them), forces them to disk and then puts that file
-        in the target's place, so a write cut short never leaves half a file. */
+    /** Writes the bytes to the file through a temporary file beside it
+        (AtomicFileWriter), so a write cut short never leaves half a file. */
     static bool writeThroughTemporaryFile (const std::string& bytes, const juce::File& file);
-
-    /** Whether the file is a temporary file our writes leave behind when cut
-        short: named as the writer names them, holding nothing or the start
-        of an XML file as we write it. */
-    static bool isLeftoverTemporaryFile (const juce::File& file);
 
     juce::ValueTree documentTree;
     juce::File documentFile;
@@ -111,8 +115,11 @@ private:
 
     /** Tells the user about files whose write failed for the first time
         since they were last written (all failed files named, the document
-        first); forgets a file once it is written again. */
+        first); forgets a file once it is written again. Notes whether the
+        document is unsaved. */
     void noteWriteResults (const std::vector<std::pair<juce::File, bool>>& results);
+    bool documentUnsaved = false;
+    bool failuresToldByCaller = false;
 
     /** A notice through the dialog manager naming the files that could not be
         written, shown once the current message has been handled. */
@@ -128,7 +135,7 @@ private:
     static juce::File moveAsideIfNotEmpty (const juce::File& file);
 
     /** Removes the temporary files that writes cut short left beside the
-        document and the preferences. */
+        document and the preferences, and only those (AtomicFileWriter). */
     void removeLeftoverTemporaryFiles();
 
     // After documentTree: it listens to that object, so it must go first.

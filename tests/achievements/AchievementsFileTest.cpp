@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "AchievementsSupport.h"
+#include "LockingProcess.h"
 #include "achievements/AchievementManager.h"
 #include "achievements/Achievements.h"
 #include "achievements/AchievementsFile.h"
@@ -272,4 +273,28 @@ TEST (AchievementsFile, MarkupInCommentsAndValuesDoesNotCountAsNesting)
     auto manager = restart();
     ASSERT_EQ (manager->getRecords().size(), 1);
     EXPECT_EQ (manager->getRecords()[0]->count, 12);
+}
+
+TEST (AchievementsFile, AtStartOnlyLeftoversOfOurOwnEndedWritesAreRemoved)
+{
+    writeAchievements ({});
+    const auto cutShort = writerTemporaryFile (achievementsFile());
+    const auto beingWritten = writerTemporaryFile (achievementsFile(), "abcdefabcdefabcd");
+    const auto usersCopy = achievementsFile().getSiblingFile ("achievements_temp1.xml");
+
+    for (const auto& file : { cutShort, beingWritten, usersCopy })
+        writeFile (file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<achievements>");
+
+    const LockingProcess writer (beingWritten);
+    ASSERT_TRUE (writer.locked);
+
+    auto manager = restart();
+    EXPECT_FALSE (cutShort.exists());
+    EXPECT_TRUE (beingWritten.existsAsFile());
+    EXPECT_TRUE (usersCopy.existsAsFile());
+
+    // Its own writes leave nothing beside it.
+    manager->getAchievement (Achievements::Tweaker)->trigger();
+    EXPECT_TRUE (achievementsFile().loadFileAsString().contains ("<achievement id=\"744038265\" count=\"1\""));
+    EXPECT_EQ (writerTemporaryFiles (achievementsFile().getParentDirectory()), juce::Array<juce::File> { beingWritten });
 }

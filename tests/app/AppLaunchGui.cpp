@@ -171,7 +171,7 @@ TEST (AppLaunchGui, AnEndRequestedWhileTheWriteIsArmedStillWritesTheDocument)
             ASSERT_TRUE (app.endsWithin (10000)) << how << ": the app did not end in order";
             EXPECT_TRUE (newDocFile().loadFileAsString().contains ("<Kintra version=\"3.2.0\"")) << how;
             EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName())) << how;
-            EXPECT_TRUE (appFolder().findChildFiles (juce::File::findFiles, true, "*_temp*").isEmpty()) << how;
+            EXPECT_TRUE (writerTemporaryFiles (appFolder()).isEmpty()) << how;
         }
 
         EXPECT_TRUE (armedWhenEnded) << how << ": never ended while the write was still armed";

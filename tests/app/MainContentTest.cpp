@@ -314,6 +314,104 @@ TEST_F (MainContentTest, NewKeepsTheChaseOpenWhenItsLastChangeCannotBeWritten)
     EXPECT_TRUE (dialogs.shown[0].message.contains (document.getFullPathName())) << dialogs.shown[0].message;
 }
 
+namespace
+{
+/** Something replaces the document file by a folder: its writes fail. */
+void putAFolderInPlaceOf (const juce::File& document)
+{
+    document.deleteFile();
+    writeFile (document.getChildFile ("inside.txt"), "keeps the folder from being replaced");
+}
+} // namespace
+
+TEST_F (MainContentTest, NewAndLoadWriteAnEarlierChangeThatCouldNotBeWrittenFirst)
+{
+    StandInChooser chooser;
+    const auto document = controller->dataManager.documentFile;
+    const auto other = documents().getChildFile ("elsewhere/other.xml");
+    ASSERT_TRUE (other.getParentDirectory().createDirectory());
+    ASSERT_TRUE (document.copyFileTo (other));
+
+    // The change's own write failed a while ago: nothing is armed any more.
+    putAFolderInPlaceOf (document);
+    controller->setCurrentStep ({ sliceIds[6] });
+    ASSERT_TRUE (waitForWrite (*controller));
+    ASSERT_FALSE (controller->dataManager.isTimerRunning());
+    ASSERT_EQ (dialogs.shown.size(), 1u);
+
+    // Still failing: neither replaces the chase.
+    chooser.answer (other.getFullPathName());
+    content->menuItemSelected (1, 0);
+    content->menuItemSelected (2, 0);
+    EXPECT_EQ (controller->dataManager.documentFile, document);
+    EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] }));
+    EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
+
+    // Mended: Load writes the change first, then opens the other chase.
+    ASSERT_TRUE (document.deleteRecursively());
+    content->menuItemSelected (2, 0);
+    EXPECT_EQ (stepOnDisk (document, 0, 0), (StepSlices { sliceIds[6] }));
+    EXPECT_EQ (controller->dataManager.documentFile, other);
+
+    // And New: the change goes into its own chase first.
+    putAFolderInPlaceOf (other);
+    controller->setCurrentStep ({ sliceIds[7] });
+    ASSERT_TRUE (waitForWrite (*controller));
+    ASSERT_TRUE (controller->dataManager.isDocumentUnsaved());
+    ASSERT_TRUE (other.deleteRecursively());
+    content->menuItemSelected (1, 0);
+    EXPECT_EQ (stepOnDisk (other, 0, 0), (StepSlices { sliceIds[7] }));
+    EXPECT_EQ (controller->dataManager.documentFile, newDocFile());
+}
+
+TEST_F (MainContentTest, ClosingWritesAChangeThatCouldNotBeWrittenOrAsksTheUser)
+{
+    struct Question { juce::String title, message; juce::StringArray buttons; };
+    std::vector<Question> asked;
+    int answer = 0;
+    DialogManager::getInstance()->setTestResponder ([&] (auto& title, auto& message, auto& buttons)
+    {
+        asked.push_back ({ title, message, buttons });
+        return answer;
+    });
+
+    const auto document = controller->dataManager.documentFile;
+    putAFolderInPlaceOf (document);
+    controller->setCurrentStep ({ sliceIds[6] });
+    ASSERT_TRUE (waitForWrite (*controller));
+    ASSERT_TRUE (pumpUntil ([&] { return asked.size() == 1; }, 3000)) << "the failed write is told";
+
+    // Still failing: the user is asked, and the first button (also what a
+    // dialog ended without a click answers) keeps the window open.
+    EXPECT_FALSE (content->mayClose());
+    ASSERT_EQ (asked.size(), 2u);
+    EXPECT_EQ (asked[1].title, "Oh no! Save error...");
+    EXPECT_TRUE (asked[1].message.contains (document.getFullPathName())) << asked[1].message;
+    EXPECT_EQ (asked[1].buttons, (juce::StringArray { "Keep Kintra open", "Quit without saving" }));
+
+    answer = 1;
+    EXPECT_TRUE (content->mayClose()) << "Quit without saving";
+    answer = -1;
+    EXPECT_FALSE (content->mayClose()) << "a question already on screen";
+    answer = 0;
+
+    // Mended: closing writes the change and asks nothing.
+    ASSERT_TRUE (document.deleteRecursively());
+    EXPECT_TRUE (content->mayClose());
+    EXPECT_EQ (asked.size(), 4u);
+    EXPECT_EQ (stepOnDisk (document, 0, 0), (StepSlices { sliceIds[6] }));
+
+    // A change of the last second that fails only now is asked about once:
+    // no notice of the failed write follows the question.
+    controller->setCurrentStep ({ sliceIds[7] });
+    putAFolderInPlaceOf (document);
+    EXPECT_FALSE (content->mayClose());
+    runQueuedMessages (3);
+    ASSERT_EQ (asked.size(), 5u);
+    EXPECT_EQ (asked[4].buttons.size(), 2);
+    DialogManager::getInstance()->setTestResponder (nullptr);
+}
+
 //==============================================================================
 TEST_F (MainContentTest, SaveAsWritesTheNewFileASecondLater)
 {

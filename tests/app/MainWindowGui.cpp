@@ -125,6 +125,9 @@ protected:
 
         if (app.isRunning())
             app.kill();
+
+        // A test may have made it immutable; the home must be removable.
+        setImmutable (appFolder(), false);
     }
 
     virtual void installSetup() { installTwoFacesPreset(); }
@@ -214,11 +217,42 @@ protected:
         ASSERT_GT (chooser.count(), callsBefore) << "the chooser never opened";
     }
 
+    /** Edit > Invert Step on the first step while its write cannot land:
+        the failure is shown, and closed with its "Ok". */
+    void invertTheFirstStepUnwritten()
+    {
+        choose (1, 3, 0);
+        const auto dialog = waitForDialog();
+        ASSERT_FALSE (dialog.isEmpty()) << "no save error shown";
+        ASSERT_TRUE (closeDialogAt (dialog, { 750, 400 }));
+    }
+
+    /** Sends a close request and waits for the question it brings. */
+    juce::Rectangle<int> askToClose()
+    {
+        return sendCloseRequest (windowId) ? waitForDialog() : juce::Rectangle<int>();
+    }
+
+    /** Asks the app to end as the session does at logout: SIGTERM. Apps of
+        earlier tests that were killed may still be listed, as zombies that
+        the signal does not reach. */
+    bool askToEnd()
+    {
+        juce::StringArray command { "kill", "-TERM" };
+        command.addTokens (runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }), "\n", {});
+        command.removeEmptyStrings();
+        return command.size() > 2 && runCommand (command).isEmpty();
+    }
+
     juce::Point<int> previewCentre() const
     {
         return menus.window.getPosition() + juce::Point<int> (menus.window.getWidth() / 2,
                                                               MenuGeometry::barHeight + (menus.window.getHeight() - MenuGeometry::barHeight) / 2);
     }
+
+    // The buttons of the question asked at closing, in the dialog.
+    const juce::Point<int> keepOpenButton { 680, 400 };
+    const juce::Point<int> quitButton { 485, 400 };
 
     juce::File replyFile { home().getChildFile ("zenity-reply.txt") };
     juce::File holdFile { home().getChildFile ("zenity-hold") };
@@ -674,6 +708,70 @@ TEST_F (MainWindowGui, ExportWithALogoClaimingGigabytesTakesLittleMemory)
     ASSERT_TRUE (waitFor ([&] { return map.getSize() > 0; }, 10000)) << "no pixel map written";
     EXPECT_LT (peakMiB() - before, 300.0) << "the export took it from " << before << " MiB to " << peakMiB();
     EXPECT_TRUE (app.isRunning());
+}
+
+TEST_F (MainWindowGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindowCloses)
+{
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
+    EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
+
+    // The folder writable again, the window closed: the change is on disk.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    ASSERT_TRUE (sendCloseRequest (windowId));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+}
+
+TEST_F (MainWindowGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindowOpen)
+{
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
+    auto question = askToClose();
+    ASSERT_FALSE (question.isEmpty()) << "closing asked nothing";
+    saveScreenshot ("main-window-close-unsaved");
+
+    // Asked to end again (as at logout) while the question is open: it stands.
+    ASSERT_TRUE (askToEnd());
+    juce::Thread::sleep (1500);
+    ASSERT_TRUE (app.isRunning()) << "a second SIGTERM ended it without an answer";
+    EXPECT_EQ (windowsOfSize (800, 450).size(), 1);
+
+    // "Keep Kintra open": the window stays, with the change.
+    ASSERT_TRUE (closeDialogAt (question, keepOpenButton));
+    juce::Thread::sleep (1000);
+    EXPECT_TRUE (app.isRunning());
+    EXPECT_TRUE (findMainWindow());
+
+    // Asked again, "Quit without saving": the user chose to lose the change.
+    question = askToClose();
+    ASSERT_FALSE (question.isEmpty()) << "closing asked nothing the second time";
+    ASSERT_TRUE (closeDialogAt (question, quitButton));
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "Quit without saving did not quit";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
+}
+
+TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
+{
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
+    ASSERT_FALSE (askToClose().isEmpty()) << "closing asked nothing";
+
+    // The folder writable again while the question is open; the session
+    // ends (SIGTERM): the chase is written, and the application ends.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    ASSERT_TRUE (askToEnd());
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
 }
 
 TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)

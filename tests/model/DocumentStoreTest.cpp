@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FileLandings.h"
+#include "LockingProcess.h"
 #include "TestSupport.h"
 #include "model/DataIdentifiers.h"
 #include "model/DataManager.h"
@@ -554,7 +555,7 @@ TEST (DocumentStore, BinaryValueClaimingMoreThanItCarriesIsSetAside)
             ASSERT_EQ (keptFiles().size(), 1);
             EXPECT_EQ (keptFiles()[0].loadFileAsString(), damaged);
         }
-        EXPECT_TRUE (appFolder().findChildFiles (juce::File::findFiles, true, "*_temp*").isEmpty());
+        EXPECT_TRUE (writerTemporaryFiles (appFolder()).isEmpty());
     }
 }
 
@@ -617,10 +618,6 @@ void edit (FileLess& store, int last)
         store.startTimer (1000);
 }
 
-juce::Array<juce::File> temporaryFilesIn (const juce::File& folder)
-{
-    return folder.findChildFiles (juce::File::findFiles, true, "*_temp*");
-}
 } // namespace
 
 TEST (DocumentStore, TheDocumentLandsBeforeThePreferencesThatNameIt)
@@ -685,7 +682,7 @@ TEST (DocumentStore, AFlushLeavesTheLatestTextOnDisk)
         EXPECT_TRUE (store.flushPendingWrite()) << c.name;
         EXPECT_EQ (fileBytes (newDocFile()), expected) << c.name;
         EXPECT_FALSE (store.isWritePending()) << c.name;
-        EXPECT_TRUE (temporaryFilesIn (appFolder()).isEmpty()) << c.name;
+        EXPECT_TRUE (writerTemporaryFiles (appFolder()).isEmpty()) << c.name;
     }
 }
 
@@ -708,7 +705,7 @@ TEST (DocumentStore, GoingAwayLeavesTheLatestTextOnDisk)
 
         EXPECT_EQ (fileBytes (newDocFile()), expected) << (handedOn ? "handed on" : "armed");
         EXPECT_TRUE (prefFile().loadFileAsString().contains (newDocFile().getFullPathName()));
-        EXPECT_TRUE (temporaryFilesIn (appFolder()).isEmpty());
+        EXPECT_TRUE (writerTemporaryFiles (appFolder()).isEmpty());
     }
 }
 
@@ -727,16 +724,6 @@ TEST (DocumentStore, NewKeepsAsideAWriteStillOnItsWay)
     EXPECT_TRUE (store.flushPendingWrite());
     EXPECT_EQ (newDocFile().getSize(), 0) << "the earlier document came back in the new one's place";
 }
-
-namespace
-{
-/** The folder made immutable: unlike a read-only mode, that holds for root too. */
-bool setImmutable (const juce::File& folder, bool immutable)
-{
-    return std::system (("chattr " + juce::String (immutable ? "+i" : "-i") + " '" + folder.getFullPathName()
-                         + "' 2>/dev/null").toRawUTF8()) == 0;
-}
-} // namespace
 
 TEST (DocumentStore, AFailedWriteIsReportedOnceAndTriedAgainAtTheNextChange)
 {
@@ -871,60 +858,246 @@ TEST (DocumentStore, EveryFileThatFailsIsNamedTheDocumentFirst)
     EXPECT_FALSE (notices[2].contains (prefFile().getFullPathName())) << "the preferences were written";
 }
 
-//==============================================================================
-TEST (DocumentStore, OnlyOurOwnLeftoverTemporaryFilesAreRemovedAtStart)
+TEST (DocumentStore, AnEditThatCouldNotBeWrittenIsWrittenByTheNextFlushOrWhenTheStoreGoes)
 {
-    const auto show = documents().getChildFile ("shows/Show.xml");
-    writeFile (show, chaseWithVersion ("3.2.0"));
-    writePrefsNaming (show);
-    writeFile (newDocFile(), chaseWithVersion ("3.2.0"));
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> breakIt, mendIt;
+    };
 
-    const juce::String cutShort = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Kintra version=\"3.2.0\">\r\n  <scr";
-    struct Case { juce::File file; juce::String content; bool removed; };
     const std::vector<Case> cases {
-        { show.getSiblingFile ("Show_temp1a2b3c4d.xml"), cutShort, true },
-        { show.getSiblingFile ("Show_tempffffffff2.xml"), cutShort, true },
-        { show.getSiblingFile ("Show_temp7.xml"), "", true },
-        { show.getSiblingFile ("Show_temp9f.xml"), "<?xml vers", true },
-        { newDocFile().getSiblingFile ("NewKintraDocument_temp0b.xml"), cutShort, true },
-        { prefFile().getSiblingFile ("preferences_temp3c.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", true },
-        // Not of our making: another form of name, no target beside it, other content.
-        { show.getSiblingFile ("Show_tempZZ.xml"), cutShort, false },
-        { show.getSiblingFile ("Show_temp1A.xml"), cutShort, false },
-        { show.getSiblingFile ("Show_temp.xml"), cutShort, false },
-        { show.getSiblingFile ("Show_temp1a.txt"), cutShort, false },
-        { show.getSiblingFile ("Show_temp1a2b3c4d5e6f.xml"), cutShort, false },
-        { show.getSiblingFile ("Gone_temp1a.xml"), cutShort, false },
-        { show.getSiblingFile ("Show_temp2b.xml"), "my own notes", false },
-        { show.getSiblingFile ("Show_temp3b.xml"), "<?xml version=\"1.0\"?><notes/>", false },
-        { documents().getChildFile ("elsewhere/Show_temp1a.xml"), cutShort, false },
+        { "read-only app folder",
+          [] { return setImmutable (appFolder(), true); },
+          [] { return setImmutable (appFolder(), false); } },
+        { "a folder in the document's place",
+          [] { return newDocFile().deleteFile() && newDocFile().getChildFile ("inside.txt").create().wasOk(); },
+          [] { return newDocFile().deleteRecursively(); } },
     };
 
     for (const auto& c : cases)
-        writeFile (c.file, c.content);
+    {
+        for (const auto flushed : { true, false })
+        {
+            TemporaryHome home;
+            juce::StringArray notices;
+            DialogManager::getInstance()->setTestResponder ([&] (auto&, auto& message, auto&) { notices.add (message); return 0; });
+            const juce::ScopeGuard mend { [&] { c.mendIt(); DialogManager::getInstance()->setTestResponder (nullptr); } };
+            const auto what = juce::String (c.name) + (flushed ? ", flushed" : ", store gone");
 
-    DataManager store;
-    ASSERT_EQ (store.documentFile, show);
+            {
+                auto store = std::make_unique<DataManager>();
+                ASSERT_TRUE (store->flushPendingWrite());
+
+                if (! c.breakIt())
+                {
+                    std::cout << "skipped: " << c.name << " (cannot be made here)\n";
+                    break;
+                }
+
+                // The delayed write fails and says so; nothing is armed after it.
+                edit (*store, 7);
+                ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000)) << what;
+                EXPECT_TRUE (store->isDocumentUnsaved()) << what;
+                EXPECT_FALSE (store->isTimerRunning()) << what;
+
+                // Still failing: a flush tries again and says it failed.
+                EXPECT_FALSE (store->flushPendingWrite()) << what;
+                EXPECT_TRUE (store->isDocumentUnsaved()) << what;
+
+                ASSERT_TRUE (c.mendIt()) << what;
+
+                if (flushed)
+                {
+                    EXPECT_TRUE (store->flushPendingWrite()) << what;
+                    EXPECT_FALSE (store->isDocumentUnsaved()) << what;
+                }
+            }
+
+            EXPECT_TRUE (newDocFile().loadFileAsString().contains ("last=\"7\"")) << what;
+            EXPECT_TRUE (writerTemporaryFiles (appFolder()).isEmpty()) << what;
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+/** What is put under a name, for a table of what the cleanup at start meets. */
+enum class Made
+{
+    text,
+    nulLed,             // NUL bytes before the text, as a power cut can leave a file
+    linkToMine,         // a symbolic link to the user's file linked.xml
+    secondNameOfMine,   // a hard link: another name of the user's file mine.xml
+    pipe,
+    folder,
+    lockedElsewhere,    // the text, held open and locked by another process
+    ownedByAnother      // the text, owned by another user
+};
+
+juce::File minesFile() { return documents().getChildFile ("mine.xml"); }
+juce::File linkedFile() { return documents().getChildFile ("linked.xml"); }
+
+/** Makes it; false when it cannot be made here. */
+bool make (const juce::File& file, Made how, const juce::String& text, std::vector<std::unique_ptr<LockingProcess>>& lockers)
+{
+    file.getParentDirectory().createDirectory();
+    const auto* path = file.getFullPathName().toRawUTF8();
+
+    switch (how)
+    {
+        case Made::text:
+            writeFile (file, text);
+            return file.existsAsFile();
+        case Made::nulLed:
+        {
+            juce::MemoryBlock bytes (16, true);
+            bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            return file.replaceWithData (bytes.getData(), bytes.getSize());
+        }
+        case Made::linkToMine:
+            return ::symlink (linkedFile().getFullPathName().toRawUTF8(), path) == 0;
+        case Made::secondNameOfMine:
+            return ::link (minesFile().getFullPathName().toRawUTF8(), path) == 0;
+        case Made::pipe:
+            return ::mkfifo (path, 0600) == 0;
+        case Made::folder:
+            return file.createDirectory().wasOk();
+        case Made::lockedElsewhere:
+            writeFile (file, text);
+            lockers.push_back (std::make_unique<LockingProcess> (file));
+            return lockers.back()->locked;
+        case Made::ownedByAnother:
+            writeFile (file, text);
+            return ::chown (path, 65534, 65534) == 0;
+    }
+
+    return false;
+}
+
+/** Whether something is there under the name (a dangling link too). */
+bool isThere (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+} // namespace
+
+TEST (DocumentStore, AtStartOnlyLeftoversOfOurOwnEndedWritesAreRemoved)
+{
+    const auto show = documents().getChildFile ("shows/Show.xml");
+    const auto chase = chaseWithVersion ("3.2.0");
+    writeFile (show, chase);
+    writePrefsNaming (show);
+    writeFile (newDocFile(), chase);
+    writeFile (minesFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<notes>mine</notes>\r\n");
+    writeFile (linkedFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<notes>linked</notes>\r\n");
+
+    const juce::String cutShort = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Kintra version=\"3.2.0\">\r\n  <scr";
+    const juce::String notes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<notes>keep</notes>\r\n";
+    struct Case { const char* what; juce::File file; Made how; juce::String text; bool removed; };
+    const std::vector<Case> cases {
+        // Named as the framework names its temporary files: that may be the
+        // user's own, whatever it holds.
+        { "a copy of the chase the user keeps", show.getSiblingFile ("Show_temp2.xml"), Made::text, chase, false },
+        { "a copy of the new document", newDocFile().getSiblingFile ("NewKintraDocument_temp1.xml"), Made::text, chase, false },
+        { "notes of the user", show.getSiblingFile ("Show_tempbeef.xml"), Made::text, notes, false },
+        { "a link", show.getSiblingFile ("Show_tempcafe.xml"), Made::linkToMine, {}, false },
+        { "NUL bytes first", show.getSiblingFile ("Show_temp0.xml"), Made::nulLed, cutShort, false },
+        { "written by another process", show.getSiblingFile ("Show_tempabc123.xml"), Made::lockedElsewhere, cutShort, false },
+        { "the start of a chase", show.getSiblingFile ("Show_temp1a2b3c4d.xml"), Made::text, cutShort, false },
+        { "empty", show.getSiblingFile ("Show_temp7.xml"), Made::text, {}, false },
+        { "beside the preferences", prefFile().getSiblingFile ("preferences_temp3c.xml"), Made::text, notes, false },
+
+        // Our writer's own names, of writes that have ended: removed whatever
+        // they hold (a write killed just before its rename holds all of it).
+        { "ours, cut short", writerTemporaryFile (show), Made::text, cutShort, true },
+        { "ours, whole", writerTemporaryFile (show, "fedcba9876543210"), Made::text, chase, true },
+        { "ours, NUL bytes first", writerTemporaryFile (show, "00000000000000ff"), Made::nulLed, cutShort, true },
+        { "ours, empty", writerTemporaryFile (show, "ffffffffffffffff"), Made::text, {}, true },
+        { "ours, beside the new document", writerTemporaryFile (newDocFile()), Made::text, cutShort, true },
+        { "ours, beside the preferences", writerTemporaryFile (prefFile()), Made::text, notes, true },
+        { "ours, of a former document", writerTemporaryFile (show.getSiblingFile ("Gone.xml")), Made::text, cutShort, true },
+
+        // Our names, but not a file our write left.
+        { "our name, being written by another process", writerTemporaryFile (show, "1111111111111111"), Made::lockedElsewhere, cutShort, false },
+        { "our name, a link", writerTemporaryFile (show, "2222222222222222"), Made::linkToMine, {}, false },
+        { "our name, another name of the user's file", writerTemporaryFile (show, "3333333333333333"), Made::secondNameOfMine, {}, false },
+        { "our name, a pipe", writerTemporaryFile (show, "4444444444444444"), Made::pipe, {}, false },
+        { "our name, a folder", writerTemporaryFile (show, "5555555555555555"), Made::folder, {}, false },
+        { "our name, another user's", writerTemporaryFile (show, "6666666666666666"), Made::ownedByAnother, cutShort, false },
+        { "our name, in another folder", writerTemporaryFile (documents().getChildFile ("elsewhere/Show.xml")), Made::text, cutShort, false },
+
+        // Near our names.
+        { "capital digits", writerTemporaryFile (show, "0123456789ABCDEF"), Made::text, cutShort, false },
+        { "15 digits", writerTemporaryFile (show, "0123456789abcde"), Made::text, cutShort, false },
+        { "17 digits", writerTemporaryFile (show, "0123456789abcdef0"), Made::text, cutShort, false },
+        { "not hidden", show.getSiblingFile ("Show.xml.kintra-write-0123456789abcdef.tmp"), Made::text, cutShort, false },
+        { "another ending", show.getSiblingFile (".Show.xml.kintra-write-0123456789abcdef.xml"), Made::text, cutShort, false },
+        { "another marker", show.getSiblingFile (".Show.xml.kintra-save-0123456789abcdef.tmp"), Made::text, cutShort, false },
+        { "no name before the marker", show.getSiblingFile ("..kintra-write-0123456789abcdef.tmp"), Made::text, cutShort, false },
+    };
+
+    std::vector<std::unique_ptr<LockingProcess>> lockers;
+    std::vector<bool> made;
 
     for (const auto& c : cases)
-        EXPECT_EQ (! c.file.exists(), c.removed) << c.file.getFullPathName();
+    {
+        made.push_back (make (c.file, c.how, c.text, lockers));
+        if (! made.back())
+            std::cout << "skipped: " << c.what << " (cannot be made here)\n";
+    }
 
-    EXPECT_EQ (show.loadFileAsString(), chaseWithVersion ("3.2.0"));
+    const auto minesBytes = fileBytes (minesFile());
+    const auto linkedBytes = fileBytes (linkedFile());
+
+    {
+        DataManager store;
+        ASSERT_EQ (store.documentFile, show);
+    }
+
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+
+        if (! made[i])
+            continue;
+
+        EXPECT_EQ (! isThere (c.file), c.removed) << c.what;
+
+        if (! c.removed && (c.how == Made::text || c.how == Made::lockedElsewhere || c.how == Made::ownedByAnother))
+        {
+            EXPECT_EQ (c.file.loadFileAsString(), c.text) << c.what;
+        }
+    }
+
+    EXPECT_EQ (fileBytes (minesFile()), minesBytes);
+    EXPECT_EQ (fileBytes (linkedFile()), linkedBytes);
+    EXPECT_EQ (show.loadFileAsString(), chase);
 }
 
 namespace
 {
 const char* const writeTargetVariable = "KINTRA_TEST_WRITE_TARGET";
-}
+const char* const writeCountVariable = "KINTRA_TEST_WRITE_COUNT";
 
-// Run by the test below in a process of its own, which it kills: writes a
-// large document to the named target for ever, as the delayed write does.
-TEST (DocumentStoreChild, WritesALargeDocumentUntilKilled)
+juce::StringArray childRunning (const char* test)
+{
+    return { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+             juce::String ("--gtest_filter=DocumentStoreChild.") + test };
+}
+} // namespace
+
+// Run by the tests below in a process of their own: writes a large document
+// to the named target as the delayed write does, the given number of times
+// (each must land), or for ever until it is killed.
+TEST (DocumentStoreChild, WritesALargeDocument)
 {
     const auto* target = std::getenv (writeTargetVariable);
 
     if (target == nullptr)
-        GTEST_SKIP() << "only run as the child of LeftoversOfAWriteKilledMidwayAreRemovedAtTheNextStart";
+        GTEST_SKIP() << "only run as the child of another test";
 
     juce::ValueTree document ("Kintra");
     document.setProperty ("version", "3.2.0", nullptr);
@@ -940,18 +1113,20 @@ TEST (DocumentStoreChild, WritesALargeDocumentUntilKilled)
     document.appendChild (screens, nullptr);
     DocumentText text (document);
     const auto bytes = text.getText();
+    const auto* count = std::getenv (writeCountVariable);
 
-    for (;;)
-        FileLess::writeThroughTemporaryFile (bytes, juce::File (target));
+    for (int written = 0; count == nullptr || written < std::atoi (count); ++written)
+        ASSERT_TRUE (FileLess::writeThroughTemporaryFile (bytes, juce::File (target))) << "write " << written;
 }
 
 TEST (DocumentStore, LeftoversOfAWriteKilledMidwayAreRemovedAtTheNextStart)
 {
     writeFile (newDocFile(), chaseWithVersion ("3.2.0"));
     writePrefsNaming (newDocFile());
-    const auto leftovers = [] { return appFolder().findChildFiles (juce::File::findFiles, false, "*_temp*"); };
+    const auto leftovers = [] { return writerTemporaryFiles (appFolder()); };
 
-    ::setenv (writeTargetVariable, newDocFile().getFullPathName().toRawUTF8(), 1);
+    ScopedEnvironment environment;
+    environment.set (writeTargetVariable, newDocFile().getFullPathName());
     juce::Random random;
 
     // Killed (SIGKILL) at a random moment once it has written the document
@@ -959,21 +1134,61 @@ TEST (DocumentStore, LeftoversOfAWriteKilledMidwayAreRemovedAtTheNextStart)
     for (int attempt = 0; attempt < 8 && leftovers().isEmpty(); ++attempt)
     {
         juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                      "--gtest_filter=DocumentStoreChild.WritesALargeDocumentUntilKilled" },
-                                  0));
+        ASSERT_TRUE (child.start (childRunning ("WritesALargeDocument"), 0));
         ASSERT_TRUE (pumpUntil ([] { return newDocFile().getSize() > 1000000; }, 20000)) << "the child never wrote";
         juce::Thread::sleep (random.nextInt (60));
         ASSERT_TRUE (child.kill());
         child.waitForProcessToFinish (5000);
     }
 
-    ::unsetenv (writeTargetVariable);
     ASSERT_FALSE (leftovers().isEmpty()) << "no write was cut short";
+
+    // Named as the writer's own, hidden, and not offered as a chase.
+    const auto name = leftovers()[0].getFileName();
+    const juce::String start (".NewKintraDocument.xml.kintra-write-");
+    EXPECT_TRUE (name.startsWith (start) && name.endsWith (".tmp") && name.length() == start.length() + 16 + 4) << name;
 
     // The document itself was never touched half-way: it opens whole.
     DataManager store;
     EXPECT_EQ (store.documentFile, newDocFile());
     EXPECT_EQ (store.loadTree (DataIdentifiers::Screens).getNumChildren(), 300000);
     EXPECT_TRUE (leftovers().isEmpty()) << leftovers()[0].getFullPathName();
+}
+
+TEST (DocumentStore, AStartLeavesTheWriteOfAnotherInstanceInTheSameFolderAlone)
+{
+    // Two instances with their own home folders, whose chases lie in one
+    // folder: one starts again and again while the other writes its chase.
+    const auto shared = documents().getChildFile ("shared");
+    const auto theirs = shared.getChildFile ("theirs.xml");
+    const auto mine = shared.getChildFile ("mine.xml");
+    writeFile (theirs, chaseWithVersion ("3.2.0"));
+    writeFile (mine, chaseWithVersion ("3.2.0"));
+
+    ScopedEnvironment environment;
+    environment.set (writeTargetVariable, theirs.getFullPathName());
+    environment.set (writeCountVariable, "12");
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (childRunning ("WritesALargeDocument"), juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+
+    int startsDuringTheirWrite = 0;
+
+    while (other.isRunning())
+    {
+        const auto writing = ! writerTemporaryFiles (shared).isEmpty();
+        {
+            TemporaryHome ownHome;
+            writePrefsNaming (mine);
+            DataManager store;
+            EXPECT_EQ (store.documentFile, mine);
+        }
+
+        if (writing && ! writerTemporaryFiles (shared).isEmpty())
+            ++startsDuringTheirWrite;
+    }
+
+    const auto output = other.readAllProcessOutput();
+    EXPECT_EQ (other.getExitCode(), 0u) << "a write of the other instance failed:\n" << output;
+    EXPECT_GT (startsDuringTheirWrite, 0) << "no start while the other instance wrote";
+    EXPECT_TRUE (writerTemporaryFiles (shared).isEmpty());
 }

@@ -57,7 +57,7 @@ TEST (FuzzRegressions, ChaseDocumentsOpenOrAreSetAside)
         }
         expectQuick (start, input);
         EXPECT_LT (documents().getChildFile ("Kintra/NewKintraDocument.xml").getSize(), 1024 * 1024) << input.getFileName();
-        EXPECT_TRUE (documents().findChildFiles (juce::File::findFiles, true, "*_temp*").isEmpty()) << input.getFileName();
+        EXPECT_TRUE (writerTemporaryFiles (documents()).isEmpty()) << input.getFileName();
     }
 }
 
