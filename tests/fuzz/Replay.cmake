@@ -24,12 +24,7 @@ target_link_libraries(kintra_juce_checked
 target_compile_definitions(kintra_juce_checked PUBLIC
     JUCE_STANDALONE_APPLICATION=1 JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0)
 target_compile_options(kintra_juce_checked PRIVATE ${KINTRA_REPLAY_FLAGS})
-set_property(TARGET kintra_juce_checked APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
-    $<TARGET_PROPERTY:kintra_juce_checked,COMPILE_DEFINITIONS>)
-set_property(TARGET kintra_juce_checked APPEND PROPERTY INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
-    $<TARGET_PROPERTY:kintra_juce_checked,INCLUDE_DIRECTORIES>)
-set_property(TARGET kintra_juce_checked APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
-    $<TARGET_PROPERTY:kintra_juce_checked,INCLUDE_DIRECTORIES>)
+kintra_share_juce_settings(kintra_juce_checked)
 
 # Kintra's sources that any body reads through, built once with the same
 # checks; each replay takes from them what its body needs.
