@@ -2,7 +2,9 @@
 // replayed the way a user meets it: as the last used chase document, as the
 // preferences, as the host's output setup, as Maverick's show file, as the
 // achievements file, as the pixel map's logo. Each must be read in bounded
-// time without a crash, and leave no temporary file behind.
+// time without a crash, and leave no temporary file behind. (The FuzzReplay
+// tests put the same files through the fuzz targets' own bodies and checks.)
+// A test whose target has kept nothing is skipped, naming the folder.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -21,11 +23,19 @@ using namespace kintra::test;
 
 namespace
 {
+juce::File findingsFolder (const juce::String& target)
+{
+    return juce::File (KINTRA_SOURCE_DIR).getChildFile ("tests/fuzz/regressions").getChildFile (target);
+}
+
 juce::Array<juce::File> findings (const juce::String& target)
 {
-    return juce::File (KINTRA_SOURCE_DIR).getChildFile ("tests/fuzz/regressions").getChildFile (target)
-        .findChildFiles (juce::File::findFiles, false);
+    return findingsFolder (target).findChildFiles (juce::File::findFiles, false);
 }
+
+#define SKIP_WITHOUT_FINDINGS(inputs, target) \
+    if ((inputs).isEmpty()) \
+        GTEST_SKIP() << "no kept findings in " << findingsFolder (target).getFullPathName()
 
 void expectQuick (double startMs, const juce::File& input)
 {
@@ -36,7 +46,7 @@ void expectQuick (double startMs, const juce::File& input)
 TEST (FuzzRegressions, ChaseDocumentsOpenOrAreSetAside)
 {
     auto inputs = findings ("chase_document");
-    ASSERT_FALSE (inputs.isEmpty());
+    SKIP_WITHOUT_FINDINGS (inputs, "chase_document");
     inputs.addArray (findings ("document_store")); // the same file, met through the store's start
 
     for (const auto& input : inputs)
@@ -61,17 +71,26 @@ TEST (FuzzRegressions, ChaseDocumentsOpenOrAreSetAside)
     }
 }
 
-TEST (FuzzRegressions, HostSetupsAndShowFilesAreReadInBoundedTime)
+TEST (FuzzRegressions, HostSetupsAreReadInBoundedTime)
 {
-    for (const auto& input : findings ("setup_reader"))
+    const auto inputs = findings ("setup_reader");
+    SKIP_WITHOUT_FINDINGS (inputs, "setup_reader");
+
+    for (const auto& input : inputs)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         (void) AdvancedOutputReader::getScreens (input);
         (void) AdvancedOutputReader::getResolution (input);
         expectQuick (start, input);
     }
+}
 
-    for (const auto& input : findings ("show_file"))
+TEST (FuzzRegressions, ShowFilesAreReadInBoundedTime)
+{
+    const auto inputs = findings ("show_file");
+    SKIP_WITHOUT_FINDINGS (inputs, "show_file");
+
+    for (const auto& input : inputs)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         (void) MaverickShowReader::read (input).screen.toValueTree();
@@ -82,7 +101,7 @@ TEST (FuzzRegressions, HostSetupsAndShowFilesAreReadInBoundedTime)
 TEST (FuzzRegressions, AchievementsFilesReadBackAsTheyWereAfterAnEvent)
 {
     const auto inputs = findings ("achievements");
-    ASSERT_FALSE (inputs.isEmpty());
+    SKIP_WITHOUT_FINDINGS (inputs, "achievements");
 
     // Text is kept but never read: compared with the line ends the
     // framework's reader gives it.
@@ -117,7 +136,10 @@ TEST (FuzzRegressions, AchievementsFilesReadBackAsTheyWereAfterAnEvent)
 
 TEST (FuzzRegressions, PreferencesNameTheSameChaseAtTheNextStart)
 {
-    for (const auto& input : findings ("preferences"))
+    const auto inputs = findings ("preferences");
+    SKIP_WITHOUT_FINDINGS (inputs, "preferences");
+
+    for (const auto& input : inputs)
     {
         TemporaryHome home;
         ASSERT_TRUE (input.copyFileTo (DataManager::getPrefFile()));
@@ -139,7 +161,10 @@ TEST (FuzzRegressions, PreferencesNameTheSameChaseAtTheNextStart)
 
 TEST (FuzzRegressions, LogosAreReadOrRefusedInBoundedTime)
 {
-    for (const auto& input : findings ("logo_reader"))
+    const auto inputs = findings ("logo_reader");
+    SKIP_WITHOUT_FINDINGS (inputs, "logo_reader");
+
+    for (const auto& input : inputs)
     {
         juce::MemoryBlock bytes;
         ASSERT_TRUE (input.loadFileAsData (bytes));
