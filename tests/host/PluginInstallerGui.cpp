@@ -14,10 +14,14 @@ using namespace kintra::test;
 
 namespace
 {
-/** Presses the scripted button of every new message dialog, one per dialog. */
+/** Presses the scripted button of every new message dialog, one per dialog;
+    noClick ends the dialog without a click, as the framework does when the
+    application quits while it asks. */
 class DialogAnswerer : private juce::Timer
 {
 public:
+    static constexpr int noClick = -1;
+
     DialogAnswerer (ModalDriver& d, juce::Array<int> buttonsToPress)
         : driver (d), script (std::move (buttonsToPress))
     {
@@ -53,13 +57,29 @@ private:
             saveScreenshot ("plugin-update-dialog");
 
         answered = dialog;
-        driver.click (*dialog->getButtons()[script[seen.size() - 1]]);
+        const auto button = script[seen.size() - 1];
+
+        if (button == noClick)
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        else
+            driver.click (*dialog->getButtons()[button]);
     }
 
     ModalDriver& driver;
     juce::Array<int> script;
     juce::Component::SafePointer<DialogComponent> answered;
 };
+/** The installed plug-ins of host 7 in a folder that refuses the move. */
+juce::File lockedEffects()
+{
+    const auto effects = documents().getChildFile ("Resolume Arena/Extra Effects");
+
+    for (const auto& name : PluginInstaller::getPluginNames())
+        writeFile (effects.getChildFile (name + ".bundle/Contents/PLACEHOLDER.txt"), "old " + name);
+
+    setMode (effects, 0555);
+    return effects;
+}
 } // namespace
 
 TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
@@ -73,12 +93,7 @@ TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
 
     ScopedEnvironment environment;
     environment.unset ("XDG_DATA_HOME");
-    const auto effects = documents().getChildFile ("Resolume Arena/Extra Effects");
-
-    for (const auto& name : PluginInstaller::getPluginNames())
-        writeFile (effects.getChildFile (name + ".bundle/Contents/PLACEHOLDER.txt"), "old " + name);
-
-    setMode (effects, 0555);
+    const auto effects = lockedEffects();
     const auto before = snapshot (effects);
 
     ModalDriver driver;
@@ -101,5 +116,29 @@ TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
     }
 
     EXPECT_TRUE (ModalDriver::onDesktop<DialogComponent>().isEmpty());
+    EXPECT_EQ (snapshot (effects), before) << "gave up: the host's plug-ins stay as they were";
+}
+
+TEST (PluginInstallerGui, TheQuestionEndedWithoutAClickGivesUpAtOnce)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    ScopedFolderPermissions permissions;
+    if (! ScopedFolderPermissions::bind())
+        GTEST_SKIP() << "folder permissions cannot bind this process";
+
+    ScopedEnvironment environment;
+    environment.unset ("XDG_DATA_HOME");
+    const auto effects = lockedEffects();
+    const auto before = snapshot (effects);
+
+    // Not an "OK": once the app quits, asking again would never end.
+    ModalDriver driver;
+    DialogAnswerer answerer (driver, { DialogAnswerer::noClick, 1 });
+    PluginInstaller::installAtStart (true);
+    setMode (effects, 0755);
+
+    EXPECT_EQ (answerer.seen.size(), 1) << "the question came back";
     EXPECT_EQ (snapshot (effects), before) << "gave up: the host's plug-ins stay as they were";
 }
