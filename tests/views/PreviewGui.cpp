@@ -197,6 +197,48 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
     saveWindowShot (w.window, "preview-thin-slices-zoomed");
 }
 
+TEST (PreviewThinSlicesGui, AtAHighZoomAStripTakesNoPressVisiblyBesideIt)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    constexpr juce::int64 strip = 1;
+    PreviewWindow w;
+    putStage (w.controller, { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }) }) }, { 1000, 1000 });
+    w.preview->updateStage();
+    ASSERT_TRUE (w.window.open());
+    ASSERT_TRUE (waitForWrite (w.controller));
+
+    // At 9220 % the strip is 92 pixels of the view high.
+    auto* canvas = w.preview->getParentComponent();
+    const auto pivot = canvas->getLocalPoint (w.preview, juce::Point<float> (500.0f, 900.5f)) + canvas->getPosition().toFloat();
+    w.zoomport.zoomOnPoint (92.2f / w.zoomport.getScale(), pivot);
+    ASSERT_NEAR (w.zoomport.getScale(), 92.2f, 0.1f);
+
+    const auto x = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 900.0f)).roundToInt().x;
+    const auto top = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 900.0f)).y;
+    const auto bottom = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 901.0f)).y;
+
+    // Pressed and moved a pixel along, so that a slice pressed flips.
+    const auto pressAt = [] (juce::Point<int> p)
+    {
+        input::moveTo (p);
+        input::press();
+        input::moveTo (p + juce::Point<int> (1, 0));
+        input::release();
+    };
+
+    // Ten pixels above and below it, where nothing is drawn: no slice.
+    pressAt ({ x, juce::roundToInt (top) - 10 });
+    pressAt ({ x, juce::roundToInt (bottom) + 10 });
+    EXPECT_EQ (w.controller.getStep (0, 0), StepSlices()) << "a press beside the strip took it";
+
+    // Ten pixels inside its top edge: the strip.
+    pressAt ({ x, juce::roundToInt (top) + 10 });
+    EXPECT_EQ (w.controller.getStep (0, 0), (StepSlices { strip }));
+    EXPECT_TRUE (diskHolds (w.controller, { strip }));
+}
+
 //==============================================================================
 TEST (PreviewRealSetupGui, TwoFacesPresetImportedIntoTheWindow)
 {
