@@ -69,34 +69,40 @@ private:
     juce::Array<int> script;
     juce::Component::SafePointer<DialogComponent> answered;
 };
-/** The installed plug-ins of host 7 in a folder that refuses the move. */
-juce::File lockedEffects()
+/** The installed plug-ins of host 7 in a folder that refuses the move, as
+    they are while the host runs. */
+class PluginInstallerGui : public ::testing::Test
 {
-    const auto effects = documents().getChildFile ("Resolume Arena/Extra Effects");
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs an X display";
 
-    for (const auto& name : PluginInstaller::getPluginNames())
-        writeFile (effects.getChildFile (name + ".bundle/Contents/PLACEHOLDER.txt"), "old " + name);
+        if (! ScopedFolderPermissions::bind())
+            GTEST_SKIP() << "folder permissions cannot bind this process";
 
-    setMode (effects, 0555);
-    return effects;
-}
-} // namespace
+        environment.unset ("XDG_DATA_HOME");
 
-TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs an X display";
+        for (const auto& name : PluginInstaller::getPluginNames())
+            writeFile (effects.getChildFile (name + ".bundle/Contents/PLACEHOLDER.txt"), "old " + name);
+
+        setMode (effects, 0555);
+        before = snapshot (effects);
+    }
+
+    void TearDown() override { setMode (effects, 0755); }
 
     ScopedFolderPermissions permissions;
-    if (! ScopedFolderPermissions::bind())
-        GTEST_SKIP() << "folder permissions cannot bind this process";
-
     ScopedEnvironment environment;
-    environment.unset ("XDG_DATA_HOME");
-    const auto effects = lockedEffects();
-    const auto before = snapshot (effects);
-
+    const juce::File effects = documents().getChildFile ("Resolume Arena/Extra Effects");
+    std::map<juce::String, juce::String> before;
     ModalDriver driver;
+};
+} // namespace
+
+TEST_F (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
+{
     DialogAnswerer answerer (driver, { 0, 1 });
     const auto started = juce::Time::getMillisecondCounter();
 
@@ -119,22 +125,9 @@ TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
     EXPECT_EQ (snapshot (effects), before) << "gave up: the host's plug-ins stay as they were";
 }
 
-TEST (PluginInstallerGui, TheQuestionEndedWithoutAClickGivesUpAtOnce)
+TEST_F (PluginInstallerGui, TheQuestionEndedWithoutAClickGivesUpAtOnce)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs an X display";
-
-    ScopedFolderPermissions permissions;
-    if (! ScopedFolderPermissions::bind())
-        GTEST_SKIP() << "folder permissions cannot bind this process";
-
-    ScopedEnvironment environment;
-    environment.unset ("XDG_DATA_HOME");
-    const auto effects = lockedEffects();
-    const auto before = snapshot (effects);
-
     // Not an "OK": once the app quits, asking again would never end.
-    ModalDriver driver;
     DialogAnswerer answerer (driver, { DialogAnswerer::noClick, 1 });
     PluginInstaller::installAtStart (true);
     setMode (effects, 0755);

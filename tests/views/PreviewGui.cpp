@@ -37,6 +37,15 @@ struct PreviewWindow
 
     ~PreviewWindow() { window.removeKeyListener (&zoomport); }
 
+    /** Zooms to the scale about a point of the composition, as a user zooms
+        in on what they want to reach. */
+    void zoomTo (float scale, juce::Point<float> about)
+    {
+        auto* canvas = preview->getParentComponent();
+        const auto pivot = canvas->getLocalPoint (preview, about) + canvas->getPosition().toFloat();
+        zoomport.zoomOnPoint (scale / zoomport.getScale(), pivot);
+    }
+
     ChaseController controller;
     HarnessWindow window;
     ZoomportComponent zoomport;
@@ -167,9 +176,7 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
     ASSERT_TRUE (waitForWrite (w.controller));
 
     // Zoomed to 619 % about the strip, as a user zooms in to reach it.
-    auto* canvas = w.preview->getParentComponent();
-    const auto pivot = canvas->getLocalPoint (w.preview, juce::Point<float> (500.0f, 900.5f)) + canvas->getPosition().toFloat();
-    w.zoomport.zoomOnPoint (6.19f / w.zoomport.getScale(), pivot);
+    w.zoomTo (6.19f, { 500.0f, 900.5f });
     ASSERT_NEAR (w.zoomport.getScale(), 6.19f, 1e-3);
 
     const auto screenAt = [&] (float x, float y) { return w.preview->localPointToGlobal (juce::Point<float> (x, y)).roundToInt(); };
@@ -210,9 +217,7 @@ TEST (PreviewThinSlicesGui, AtAHighZoomAStripTakesNoPressVisiblyBesideIt)
     ASSERT_TRUE (waitForWrite (w.controller));
 
     // At 9220 % the strip is 92 pixels of the view high.
-    auto* canvas = w.preview->getParentComponent();
-    const auto pivot = canvas->getLocalPoint (w.preview, juce::Point<float> (500.0f, 900.5f)) + canvas->getPosition().toFloat();
-    w.zoomport.zoomOnPoint (92.2f / w.zoomport.getScale(), pivot);
+    w.zoomTo (92.2f, { 500.0f, 900.5f });
     ASSERT_NEAR (w.zoomport.getScale(), 92.2f, 0.1f);
 
     const auto x = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 900.0f)).roundToInt().x;
