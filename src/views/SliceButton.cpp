@@ -199,8 +199,20 @@ void SliceButton::Pointer::aimAt (const juce::Component& component, juce::Point<
     position = positionInComponent;
     rounded = position.roundToInt();
 
-    const auto scale = juce::Component::getApproximateScaleFactorForComponent (&component);
-    const auto newReach = scale > 0.0f && std::isfinite (halfAPixel / scale) ? halfAPixel / scale : halfAPixel;
+    // The zoom between the window and the component: the pointer comes in
+    // the window's units, whatever the display's own scale.
+    juce::AffineTransform toWindow;
+
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        toWindow = toWindow.followedBy (c->getTransform());
+
+    // In doubles: far out, the determinant of the float matrix is below the
+    // smallest float.
+    const auto determinant = (double) toWindow.mat00 * (double) toWindow.mat11
+                           - (double) toWindow.mat01 * (double) toWindow.mat10;
+    const auto scale = std::sqrt (std::abs (determinant));
+    const auto wanted = scale > 0.0 ? (double) halfAPixel / scale : 0.0;
+    const auto newReach = wanted > 0.0 && wanted < 1.0e30 ? (float) wanted : halfAPixel;
 
     if (newReach != reach)
     {
