@@ -37,6 +37,24 @@ juce::StringArray findWindows (const juce::String& titleRegex)
     return ids;
 }
 
+juce::Rectangle<int> geometryOf (const juce::String& windowId)
+{
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (runCommand ({ "xdotool", "getwindowgeometry", "--shell", windowId })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+juce::StringArray windowsOfSize (int width, int height)
+{
+    juce::StringArray found;
+    for (const auto& id : findWindows (".*"))
+        if (const auto area = geometryOf (id); area.getWidth() == width && area.getHeight() == height)
+            found.add (id);
+    return found;
+}
+
 void prepareDisplay()
 {
     // The connection stays open on purpose: an X server with no clients left

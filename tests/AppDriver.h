@@ -5,7 +5,7 @@
 // WM_DELETE_WINDOW message for the close button (there is no window manager
 // under Xvfb to send it for us).
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <functional>
 
@@ -20,6 +20,13 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000);
 
 /** Window ids whose title matches the regular expression exactly. */
 juce::StringArray findWindows (const juce::String& titleRegex);
+
+/** The window's position and size on screen. */
+juce::Rectangle<int> geometryOf (const juce::String& windowId);
+
+/** Visible windows of the given size (the message dialogs and the host
+    chooser, 800 x 450, have no title to search by). */
+juce::StringArray windowsOfSize (int width, int height);
 
 /** Creates the window-manager atoms on the display. The framework only looks
     them up (it never creates them) when it starts, and without a window

@@ -1,5 +1,6 @@
 #include "app/KintraApplication.h"
 
+#include "app/DisplayCheck.h"
 #include "app/MainContentComponent.h"
 #include "model/DataIdentifiers.h"
 #include "toolkit/Colors.h"
@@ -36,8 +37,10 @@ void KintraApplication::initialise (const juce::String&)
 {
     // Without a display there is no screen to put the window on (the framework
     // then has no display at all, and sizing the window would crash): say so
-    // and end before anything is read or written.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    // and end before anything is read or written. The display is asked for
+    // before the desktop is built, which already writes into the home folder.
+    if (! DisplayCheck::displayCanBeOpened()
+        || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
         std::cerr << "Kintra needs a display and could not open one (is DISPLAY set, and is its X server running?)."
                   << std::endl;

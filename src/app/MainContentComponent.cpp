@@ -498,7 +498,16 @@ void MainContentComponent::newDocument()
     if (! chaseController->dataManager.flushPendingWrite())
         return;
 
-    chaseController->dataManager.createNewFile();
+    auto& store = chaseController->dataManager;
+    store.createNewFile();
+
+    // The preferences name the new file from now on, so it gets the new chase
+    // even when no slice source is chosen (none present, or the chooser ended
+    // without a click as the app quits): an empty file there would be taken
+    // for a damaged chase at the next start.
+    if (! store.isTimerRunning())
+        store.startTimer (1000);
+
     chaseController->loadSettings();
 
     auto& achievements = chaseController->achievementManager;

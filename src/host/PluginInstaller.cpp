@@ -128,7 +128,9 @@ bool PluginInstaller::deleteFiles (juce::File folder, juce::StringArray names)
             "This usually happens when Resolume is running, so please close Resolume and hit OK",
             { "OK", "Continue without updating" });
 
-        // Only "OK" tries again; -1 (the same question already on screen) gives up too.
+        // Only "OK" tries again. No click (the app quitting while it asked) or
+        // the same question already on screen gives up: asking again would
+        // never end once the message loop has stopped.
         if (pressed != 0)
             return false;
     }

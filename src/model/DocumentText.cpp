@@ -219,18 +219,57 @@ void appendStartTag (std::string& out, const juce::ValueTree& node, int indent)
 
     const auto count = node.getNumProperties();
     bool onlyPlainValues = true;
+    bool repeatedName = false;
 
-    for (int i = 0; i < count && onlyPlainValues; ++i)
-        if (const auto* value = node.getPropertyPointer (node.getPropertyName (i)))
-            onlyPlainValues = ! (value->isBinaryData() || value->isArray() || value->isObject() || value->isMethod());
+    // Names by the text every identifier of that name shares (the
+    // properties hold it), with their values: this runs for every element of
+    // a wall's document, where copies of identifiers cost more than the rest.
+    constexpr int held = 8;
+    const char* names[held];
+    const juce::var* values[held];
 
-    if (! onlyPlainValues)
+    const auto nameAt = [&] (int i) { return i < held ? names[i] : node.getPropertyName (i).getCharPointer().getAddress(); };
+
+    for (int i = 0; i < count && ! repeatedName; ++i)
+    {
+        const auto name = node.getPropertyName (i);
+        const auto* text = name.getCharPointer().getAddress();
+        const auto* value = node.getPropertyPointer (name); // the first of that name
+
+        onlyPlainValues = onlyPlainValues
+                       && ! (value->isBinaryData() || value->isArray() || value->isObject() || value->isMethod());
+
+        for (int j = 0; j < i && ! repeatedName; ++j)
+            repeatedName = nameAt (j) == text;
+
+        if (i < held)
+        {
+            names[i] = text;
+            values[i] = value;
+        }
+    }
+
+    if (! onlyPlainValues || repeatedName)
     {
         // Binary values are written base64 under a prefixed name, which may
         // even meet another property's name: the framework decides it all.
-        juce::ValueTree shallow (node.getType());
-        shallow.copyPropertiesFrom (node, nullptr);
-        const auto xml = shallow.createXml();
+        // A file holding a name beside its "base64:" form reads as two
+        // properties of one name, whose values are told apart only by their
+        // place: a copy would keep one of them, so such an element goes
+        // through the framework's writer as it is, with what lies below it
+        // (only a file edited by hand holds one).
+        std::unique_ptr<juce::XmlElement> xml;
+
+        if (repeatedName)
+        {
+            xml = node.createXml();
+        }
+        else
+        {
+            juce::ValueTree shallow (node.getType());
+            shallow.copyPropertiesFrom (node, nullptr);
+            xml = shallow.createXml();
+        }
 
         for (int i = 0; i < xml->getNumAttributes(); ++i)
             appendAttribute ([&] { appendName (out, xml->getAttributeName (i)); },
@@ -240,6 +279,13 @@ void appendStartTag (std::string& out, const juce::ValueTree& node, int indent)
 
     for (int i = 0; i < count; ++i)
     {
+        if (i < held)
+        {
+            appendAttribute ([&] { out += names[i]; },
+                             [&] { DocumentText::appendAttributeValue (out, *values[i]); });
+            continue;
+        }
+
         const auto name = node.getPropertyName (i);
         appendAttribute ([&] { appendName (out, name.toString()); },
                          [&] { DocumentText::appendAttributeValue (out, *node.getPropertyPointer (name)); });

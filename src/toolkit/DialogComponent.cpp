@@ -178,5 +178,16 @@ void DialogComponent::layOutButtons (int contentX, int contentWidth, int stripHe
 
 void DialogComponent::buttonClicked (juce::Button* button)
 {
-    exitModalState (buttons.indexOf (dynamic_cast<juce::TextButton*> (button)));
+    endWithChoice (buttons.indexOf (dynamic_cast<juce::TextButton*> (button)));
+}
+
+//==============================================================================
+void DialogComponent::endWithChoice (int index)
+{
+    exitModalState (index >= 0 ? index + 1 : 0);
+}
+
+int DialogComponent::choiceFromModalResult (int modalResult) noexcept
+{
+    return modalResult > 0 ? modalResult - 1 : noChoice;
 }

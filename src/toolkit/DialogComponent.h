@@ -9,9 +9,9 @@
     a scrollable message and a row of text buttons at the bottom right.
 
     The constructor puts it on the desktop, centred, but it stays invisible
-    until it is run modally (juce::Component::runModalLoop); a button press
-    ends the loop with the button's index in the list. Normally shown through
-    DialogManager::show, which also styles it.
+    until it is run modally (through DialogManager::runModally); a button
+    press ends the loop with the button's index in the list. Normally shown
+    through DialogManager::show, which also styles it.
 */
 class DialogComponent : public juce::Component,
                         public juce::Button::Listener
@@ -32,10 +32,25 @@ public:
     juce::Viewport& getMessageViewport() noexcept { return messageViewport; }
     const juce::OwnedArray<juce::TextButton>& getButtons() const noexcept { return buttons; }
 
+    //==============================================================================
+    /** What a dialog ended without a click answers: no button and no picture. */
+    static constexpr int noChoice = -1;
+
+    /** The choice a modal result of a dialog stands for: the index given to
+        endWithChoice, or noChoice. The framework ends a modal loop with 0
+        when nobody clicked (the application quitting, a signal, the loop
+        cancelled), so 0 can never be a choice of its own. */
+    static int choiceFromModalResult (int modalResult) noexcept;
+
     /** Set by DialogManager::applyColours; paint reads the background and the text colour. */
     juce::Colour backgroundColour { 0xff19abff };
     juce::Colour accentColour { 0xffff9200 };
     juce::Colour textColour { juce::Colours::whitesmoke };
+
+protected:
+    /** Ends the modal loop with the index of what was clicked (a button, a
+        picture), kept apart from the framework's result for no click. */
+    void endWithChoice (int index);
 
 private:
     /** Draws its text wrapped as the dialog measured it, so that the label's

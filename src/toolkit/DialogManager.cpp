@@ -63,12 +63,12 @@ int DialogManager::runDialog (const juce::String& title, const juce::String& mes
 int DialogManager::runModally (DialogComponent& dialog)
 {
     applyColours (dialog);
-    const auto result = dialog.runModalLoop();
+    const auto choice = DialogComponent::choiceFromModalResult (dialog.runModalLoop());
 
     if (onDialogClosed != nullptr)
         onDialogClosed();
 
-    return result;
+    return choice;
 }
 
 void DialogManager::setTestResponder (Responder responder)

@@ -22,8 +22,9 @@ public:
     void applyColours (DialogComponent&);
 
     /** Shows a modal dialog with the title, the message and one button per
-        text, and returns only when a button was pressed, with that button's
-        index in the list.
+        text, and returns once it has closed: with the index of the pressed
+        button in the list, or DialogComponent::noChoice (-1) when it ended
+        without a click (the application quitting while it asked).
 
         A request whose message equals that of any dialog this manager has
         open (also one under a dialog opened from inside it) returns -1 at
@@ -39,9 +40,10 @@ public:
         caller may be gone by the time the notice shows. */
     static void showLater (juce::String title, juce::String message);
 
-    /** Gives the dialog the manager's colours, runs it modally and returns its
-        modal result. Every dialog the system shows goes through here, the
-        host chooser too. */
+    /** Gives the dialog the manager's colours, runs it modally and returns
+        what was chosen in it: the index of the button or picture clicked, or
+        DialogComponent::noChoice when the loop ended without a click. Every
+        dialog the system shows goes through here, the host chooser too. */
     int runModally (DialogComponent& dialog);
 
     /** Called each time a dialog run by runModally has closed, before its

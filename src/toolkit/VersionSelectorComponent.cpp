@@ -43,7 +43,7 @@ void VersionSelectorComponent::addPicture (const void* pngData, int pngSize, int
                        picture, 1.0f, juce::Colours::white.withAlpha ((juce::uint8) 0x1a),
                        picture, 1.0f, juce::Colours::black.withAlpha ((juce::uint8) 0x1a),
                        0.0f);
-    button->onClick = [this, result] { exitModalState (result); };
+    button->onClick = [this, result] { endWithChoice (result); };
 
     addAndMakeVisible (button);
     imageButtons.add (button);

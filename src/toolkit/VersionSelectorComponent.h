@@ -6,9 +6,9 @@
 
 //==============================================================================
 /** The host chooser: the message dialog titled "Choose your flavor..." with a
-    row of large pictures instead of text buttons. Clicking a picture ends
-    the modal loop with its number: 0 for Resolume Arena 6, 1 for Resolume
-    Arena 7 and, only when built with the Maverick choice, 2 for Maverick.
+    row of large pictures instead of text buttons. Clicking a picture
+    chooses its number: 0 for Resolume Arena 6, 1 for Resolume Arena 7 and,
+    only when built with the Maverick choice, 2 for Maverick.
 */
 class VersionSelectorComponent : public DialogComponent
 {
@@ -20,7 +20,8 @@ public:
 
     /** Builds a chooser, gives it the dialog manager's colours, runs it
         modally and destroys it: the answer is the number of the picture
-        clicked. */
+        clicked, or DialogComponent::noChoice when the chooser ended without
+        a click (the application quitting while it asked). */
     static int ask (bool withMaverick);
 
     //==============================================================================

@@ -45,6 +45,14 @@ void ZoomportComponent::addMouseActionFollower (MouseActionFollower* follower)
     followers.add (follower);
 }
 
+bool ZoomportComponent::hitTest (int x, int y)
+{
+    for (auto* follower : followers)
+        follower->pointerLookedUp (this, { x, y });
+
+    return juce::Component::hitTest (x, y);
+}
+
 double ZoomportComponent::scaleOf (const juce::AffineTransform& t) noexcept
 {
     // In doubles: far out, the determinant of the float matrix is below the

@@ -21,7 +21,8 @@ class ZoomportComponent : public juce::Component,
 {
 public:
     //==============================================================================
-    /** Hears of every lasso, with the rectangle in the zoom port's coordinates. */
+    /** Hears of every lasso, with the rectangle in the zoom port's coordinates,
+        and of every point looked up under the pointer. */
     class MouseActionFollower
     {
     public:
@@ -29,6 +30,16 @@ public:
 
         virtual void areaSelected (juce::Component* source, juce::Rectangle<int> area,
                                    juce::ModifierKeys mods) = 0;
+
+        /** The framework is looking for the component under this point of
+            the zoom port (as the pointer hovers or presses), and asks the
+            content next. The content's own hit tests get the point rounded
+            to whole units of the content, many pixels of the view apart at a
+            high zoom; here it is exact to a pixel of the view. */
+        virtual void pointerLookedUp (juce::Component* source, juce::Point<int> point)
+        {
+            juce::ignoreUnused (source, point);
+        }
     };
 
     //==============================================================================
@@ -65,6 +76,7 @@ public:
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
+    bool hitTest (int x, int y) override;
     void childBoundsChanged (juce::Component* child) override;
 
     void mouseEnter (const juce::MouseEvent& e) override;

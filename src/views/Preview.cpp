@@ -349,6 +349,14 @@ Preview::Preview (ChaseController* controllerToUse)
     gate = new RepaintGate (*this);
     setCachedComponentImage (gate);
     sliceIndex = std::make_unique<SliceIndex>();
+
+    // Once per change of zoom, not in every hit test: those run for every
+    // slice at every movement of the pointer.
+    pointer.onReachChanged = [this]
+    {
+        for (auto* button : sliceButtons)
+            button->fitPointerArea (pointer.reach);
+    };
 }
 
 Preview::~Preview()
@@ -516,6 +524,8 @@ void Preview::updateStage()
             {
                 auto* button = sliceButtons.add (new SliceButton (slice, size));
                 button->repaintsHeld = &gate->held;
+                button->pointer = &pointer;
+                button->fitPointerArea (pointer.reach);
                 button->addListener (this);
                 button->ghost = ! slice.enabled;
                 button->factoryActive = factoryActive;
@@ -649,6 +659,11 @@ void Preview::buttonClicked (juce::Button* button)
         achievements.getAchievement (Achievements::InYourFace)->trigger();
 
     achievements.getAchievement (Achievements::Artist)->trigger();
+}
+
+void Preview::pointerLookedUp (juce::Component* source, juce::Point<int> point)
+{
+    pointer.aimAt (*this, getLocalPoint (source, point.toFloat()));
 }
 
 void Preview::areaSelected (juce::Component* source, juce::Rectangle<int> area, juce::ModifierKeys mods)

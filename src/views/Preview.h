@@ -34,6 +34,9 @@ public:
     /** A lasso ended in the zoom port; the area is in the source's coordinates. */
     void areaSelected (juce::Component* source, juce::Rectangle<int> area, juce::ModifierKeys mods) override;
 
+    /** Keeps the pointer's exact point for the slices' hit tests that follow. */
+    void pointerLookedUp (juce::Component* source, juce::Point<int> point) override;
+
     void updateStep() override;
     void updateStage() override;
     void updateSlices() override;
@@ -69,6 +72,7 @@ private:
     /** Above this many changed buttons their areas are merged before repainting. */
     static constexpr int maxSingleRepaints = 100;
 
+    SliceButton::Pointer pointer;
     RepaintGate* gate = nullptr;
     std::unique_ptr<SliceIndex> sliceIndex;
     std::vector<int> visits;

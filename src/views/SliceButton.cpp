@@ -14,10 +14,8 @@ const juce::Array<juce::Point<float>>& outlineOf (const Slice& slice)
 constexpr float dotDiameter = 6.0f;
 constexpr float nameHeight = 24.0f;
 
-/** How far from its outline a slice still takes the pointer, in preview
-    pixels: the pointer arrives rounded to whole pixels, so half a pixel
-    either way is where it may really be. */
-constexpr float pointerReach = 0.5f;
+/** Half a pixel of the view at a zoom of 1. */
+constexpr float halfAPixel = 0.5f;
 
 /** Whether the closed outline encloses any area worth drawing (by its
     shoelace sum, twice the area in square pixels): a point, or points on
@@ -167,14 +165,10 @@ SliceButton::SliceButton (const Slice& sliceToShow, juce::Point<int> composition
         path.closeSubPath();
 
     pathBounds = path.getBounds();
+    fitPointerArea (halfAPixel);
 
     hasInside = enclosesArea (points, width, height);
 
-    // The path test at one pixel in reaches a pixel left of and above the
-    // outline; the outline itself takes the pointer half a pixel around it.
-    pointerArea = juce::Rectangle<float>::leftTopRightBottom (pathBounds.getX() - 1.0f, pathBounds.getY() - 1.0f,
-                                                             pathBounds.getRight() + pointerReach,
-                                                             pathBounds.getBottom() + pointerReach);
     insetBounds = pathBounds;
 
     if (pathBounds.getWidth() > 1.0f && pathBounds.getHeight() > 1.0f)
@@ -200,22 +194,84 @@ SliceButton::SliceButton (const Slice& sliceToShow, juce::Point<int> composition
 SliceButton::~SliceButton() = default;
 
 //==============================================================================
+void SliceButton::Pointer::aimAt (const juce::Component& component, juce::Point<float> positionInComponent)
+{
+    position = positionInComponent;
+    rounded = position.roundToInt();
+
+    // The zoom between the window and the component: the pointer comes in
+    // the window's units, whatever the display's own scale.
+    juce::AffineTransform toWindow;
+
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        toWindow = toWindow.followedBy (c->getTransform());
+
+    // In doubles: far out, the determinant of the float matrix is below the
+    // smallest float.
+    const auto determinant = (double) toWindow.mat00 * (double) toWindow.mat11
+                           - (double) toWindow.mat01 * (double) toWindow.mat10;
+    const auto scale = std::sqrt (std::abs (determinant));
+    const auto wanted = scale > 0.0 ? (double) halfAPixel / scale : 0.0;
+    const auto newReach = wanted > 0.0 && wanted < 1.0e30 ? (float) wanted : halfAPixel;
+
+    if (newReach != reach)
+    {
+        reach = newReach;
+
+        if (onReachChanged != nullptr)
+            onReachChanged();
+    }
+}
+
 bool SliceButton::hitTest (int x, int y)
 {
-    const juce::Point<float> p { (float) x, (float) y };
+    const auto px = (float) x;
+    const auto py = (float) y;
 
     // Almost every slice of a large mapping lies far from the pointer: one
     // test against the area where it could take it settles those.
-    if (ghost || p.x < pointerArea.getX() || p.x > pointerArea.getRight()
-              || p.y < pointerArea.getY() || p.y > pointerArea.getBottom())
+    if (ghost || px < pointerArea.getX() || px > pointerArea.getRight()
+              || py < pointerArea.getY() || py > pointerArea.getBottom())
         return false;
 
-    return path.contains (p.x + 1.0f, p.y + 1.0f) || isNearOutline (p);
+    return takesPointerNear (x, y);
 }
 
-bool SliceButton::isNearOutline (juce::Point<float> p) const noexcept
+// Out of line: the test above runs for every slice at every movement of the
+// pointer, and stays shortest without this part's registers to save.
+[[gnu::noinline]] bool SliceButton::takesPointerNear (int x, int y) const
 {
-    if (! hasInside)
+    const auto px = (float) x;
+    const auto py = (float) y;
+
+    if (path.contains (px + 1.0f, py + 1.0f))
+        return true;
+
+    static const Pointer atZoomOne;
+    const auto& aim = pointer != nullptr ? *pointer : atZoomOne;
+    const bool atThePointer = aim.rounded.x == x && aim.rounded.y == y;
+
+    return isNearOutline (atThePointer ? aim.position : juce::Point<float> (px, py), aim.reach);
+}
+
+void SliceButton::fitPointerArea (float reach) noexcept
+{
+    // The pointer may lie half a unit from the point asked about, and the
+    // test one pixel in reaches a pixel left of and above the outline.
+    const auto around = reach + 0.5f;
+    const auto before = juce::jmax (1.0f, around);
+
+    pointerArea = juce::Rectangle<float>::leftTopRightBottom (pathBounds.getX() - before, pathBounds.getY() - before,
+                                                             pathBounds.getRight() + around,
+                                                             pathBounds.getBottom() + around);
+}
+
+bool SliceButton::isNearOutline (juce::Point<float> p, float reach) const noexcept
+{
+    // The pointer area leaves half a unit more for the pointer's own point;
+    // any other point that far out is settled here, before the costly
+    // nearest point.
+    if (! hasInside || ! pathBounds.expanded (reach).contains (p))
         return false;
 
     if (path.contains (p))
@@ -223,7 +279,15 @@ bool SliceButton::isNearOutline (juce::Point<float> p) const noexcept
 
     juce::Point<float> nearest;
     path.getNearestPoint (p, nearest);
-    return nearest.getDistanceFrom (p) <= pointerReach;
+    return nearest.getDistanceFrom (p) <= reach;
+}
+
+void SliceButton::mouseDrag (const juce::MouseEvent& e)
+{
+    if (auto* parent = getParentComponent(); parent != nullptr && pointer != nullptr)
+        pointer->aimAt (*parent, e.getEventRelativeTo (parent).position);
+
+    MultiDragButton::mouseDrag (e);
 }
 
 juce::Rectangle<float> SliceButton::getDrawnArea (float scale) const noexcept

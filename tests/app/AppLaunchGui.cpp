@@ -236,6 +236,46 @@ TEST (AppLaunchGui, OnlyTheHostChooserShowsBeforeTheMainWindow)
     EXPECT_TRUE (app.endsWithin (10000)) << "the chooser kept the app from ending";
 }
 
+TEST (AppLaunchGui, AnEndWhileTheHostChooserAsksImportsNothingAndTheNextStartAsksAgain)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    prepareDisplay();
+    // Both hosts hold a setup, so either would import slices.
+    const auto setup = layLedWallSetup (8);
+    const auto host6Setup = documents().getChildFile ("Resolume Arena 6/Preferences/AdvancedOutput.xml");
+    ASSERT_TRUE (host6Setup.getParentDirectory().createDirectory() && setup.copyFileTo (host6Setup));
+
+    for (const juce::String start : { "first start", "next start" })
+    {
+        AppProcess app;
+        ASSERT_TRUE (app.started()) << start;
+
+        juce::StringArray chooser;
+        ASSERT_TRUE (waitFor ([&] { chooser = windowsOfSize (800, 450); return ! chooser.isEmpty(); }, 20000))
+            << start << ": no chooser asked";
+
+        // A close request has nothing to close: the chooser asks on.
+        ASSERT_TRUE (sendCloseRequest (chooser[0]));
+        juce::Thread::sleep (1500);
+        EXPECT_EQ (windowsOfSize (800, 450), chooser) << start << ": only the chooser, and still there";
+        EXPECT_TRUE (findWindows ("^Kintra$").isEmpty()) << start << ": the start went on without a choice";
+
+        app.signal (SIGTERM);
+        ASSERT_TRUE (app.endsWithin (10000)) << start << ": the chooser kept the app from ending";
+
+        // Ended without a click: nothing imported, no steps made for it.
+        const auto written = juce::XmlDocument::parse (newDocFile());
+        ASSERT_NE (written, nullptr) << start << ": " << newDocFile().loadFileAsString();
+        const auto document = juce::ValueTree::fromXml (*written);
+        const auto screens = document.getChildWithName (DataIdentifiers::Screens);
+        EXPECT_EQ (screens.getNumChildren(), 0) << start << ": " << written->toString();
+        EXPECT_FALSE (screens.hasProperty ("assFile")) << start;
+        EXPECT_EQ (document.getChildWithName (DataIdentifiers::Sequences).getNumChildren(), 0) << start;
+    }
+}
+
 TEST (AppLaunchGui, CloseRequestWhileALargeSetupIsTakenOverEndsTheApp)
 {
     if (! hasDisplay())

@@ -3,6 +3,8 @@
 // choosers answered by the stand-in zenity.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "AppDriver.h"
 #include "app/MainContentFixtures.h"
 
@@ -54,24 +56,6 @@ void typeText (const juce::String& text)
     juce::Thread::sleep (250);
 }
 
-juce::Rectangle<int> geometryOf (const juce::String& windowId)
-{
-    juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines (runCommand ({ "xdotool", "getwindowgeometry", "--shell", windowId })))
-        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-
-    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
-}
-
-/** Visible windows of the given size (the message dialogs have no title to search by). */
-juce::StringArray windowsOfSize (int width, int height)
-{
-    juce::StringArray found;
-    for (const auto& id : findWindows (".*"))
-        if (geometryOf (id).getWidth() == width && geometryOf (id).getHeight() == height)
-            found.add (id);
-    return found;
-}
 
 /** A hash of a strip of the screen, for comparing what the menu bar shows. */
 juce::String grab (juce::Rectangle<int> area)
@@ -772,6 +756,39 @@ TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
     EXPECT_EQ (app.getExitCode(), 0u);
     EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+}
+
+TEST_F (MainWindowGui, EndingTheAppWhileFileNewAsksForTheHostChoosesNothing)
+{
+    const auto clicked = sweepIntoTheFirstStep();
+    ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";
+
+    // File > New with two hosts present: the chooser asks, and the app is
+    // ended from outside while it does.
+    hostFolder (7).copyDirectoryTo (hostFolder (6));
+    choose (0, 0, 0);
+    ASSERT_FALSE (waitForDialog().isEmpty()) << "no host chooser shown";
+    ASSERT_TRUE (askToEnd());
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "the chooser kept the app from ending";
+    EXPECT_EQ (app.getExitCode(), 0u);
+
+    // The chase the user had is kept; the new one holds no import and no step.
+    EXPECT_EQ (stepOnDisk (appFolder().getChildFile ("NewKintraDocument (kept).xml"), 0, 0), clicked);
+    const auto written = juce::XmlDocument::parse (newDocFile());
+    ASSERT_NE (written, nullptr) << "the new chase is not a chase: " << newDocFile().loadFileAsString();
+    const auto document = juce::ValueTree::fromXml (*written);
+    EXPECT_EQ (document.getChildWithName (DataIdentifiers::Screens).getNumChildren(), 0) << written->toString();
+    EXPECT_EQ (document.getChildWithName (DataIdentifiers::Sequences).getNumChildren(), 0) << written->toString();
+    EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + newDocFile().getFullPathName() + "\""));
+
+    // The next start asks again, and only that: no complaint about the chase.
+    juce::ChildProcess again;
+    ASSERT_TRUE (again.start (juce::String (KINTRA_APP_PATH), 0));
+    EXPECT_FALSE (waitForDialog().isEmpty()) << "the next start did not ask";
+    juce::Thread::sleep (1500);
+    EXPECT_EQ (windowsOfSize (800, 450).size(), 1);
+    EXPECT_TRUE (findWindows ("^Kintra$").isEmpty()) << "the next start chose on its own";
+    again.kill();
 }
 
 TEST (PixelMapMenuGui, ExportOfACompositionTooLargeToMapIsRefusedAndTheAppGoesOn)

@@ -57,8 +57,13 @@ TEST (NoDisplay, TheAppSaysSoAndEndsBeforeTouchingTheHomeFolder)
         ASSERT_TRUE (ended.finished) << "DISPLAY=" << display << ": still running";
         EXPECT_EQ (ended.exitCode, 1u) << "DISPLAY=" << display << "\n" << ended.output;
         EXPECT_TRUE (ended.output.contains ("Kintra needs a display")) << ended.output;
-        EXPECT_FALSE (appHome.getChildFile ("Documents").exists()) << "DISPLAY=" << display;
-        EXPECT_FALSE (appHome.getChildFile (".config/Kintra").exists()) << "DISPLAY=" << display;
+
+        // Nothing at all, hidden folders (~/.cache, ~/.config) included.
+        juce::StringArray left;
+        for (const auto& f : appHome.findChildFiles (juce::File::findFilesAndDirectories, true, "*"))
+            left.add (f.getRelativePathFrom (appHome));
+
+        EXPECT_TRUE (left.isEmpty()) << "DISPLAY=" << display << " left: " << left.joinIntoString (", ");
 
         appHome.deleteRecursively();
     }

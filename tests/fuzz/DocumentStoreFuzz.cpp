@@ -31,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         {
             store.startTimer (1000);
             openedAndWritten = store.flushPendingWrite();
+
+            // The plug-ins read the file as the framework's writer makes it.
+            juce::MemoryOutputStream framework;
+            store.documentTree.createXml()->writeTo (framework, juce::XmlElement::TextFormat());
+
+            juce::MemoryBlock written;
+
+            if (openedAndWritten && (! chase.loadFileAsData (written) || written != framework.getMemoryBlock()))
+                kintra::fuzz::finding ("the chase written is not the framework's text of the document");
         }
     }
 

@@ -14,10 +14,14 @@ using namespace kintra::test;
 
 namespace
 {
-/** Presses the scripted button of every new message dialog, one per dialog. */
+/** Presses the scripted button of every new message dialog, one per dialog;
+    noClick ends the dialog without a click, as the framework does when the
+    application quits while it asks. */
 class DialogAnswerer : private juce::Timer
 {
 public:
+    static constexpr int noClick = -1;
+
     DialogAnswerer (ModalDriver& d, juce::Array<int> buttonsToPress)
         : driver (d), script (std::move (buttonsToPress))
     {
@@ -53,35 +57,52 @@ private:
             saveScreenshot ("plugin-update-dialog");
 
         answered = dialog;
-        driver.click (*dialog->getButtons()[script[seen.size() - 1]]);
+        const auto button = script[seen.size() - 1];
+
+        if (button == noClick)
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        else
+            driver.click (*dialog->getButtons()[button]);
     }
 
     ModalDriver& driver;
     juce::Array<int> script;
     juce::Component::SafePointer<DialogComponent> answered;
 };
-} // namespace
-
-TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
+/** The installed plug-ins of host 7 in a folder that refuses the move, as
+    they are while the host runs. */
+class PluginInstallerGui : public ::testing::Test
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs an X display";
+protected:
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs an X display";
+
+        if (! ScopedFolderPermissions::bind())
+            GTEST_SKIP() << "folder permissions cannot bind this process";
+
+        environment.unset ("XDG_DATA_HOME");
+
+        for (const auto& name : PluginInstaller::getPluginNames())
+            writeFile (effects.getChildFile (name + ".bundle/Contents/PLACEHOLDER.txt"), "old " + name);
+
+        setMode (effects, 0555);
+        before = snapshot (effects);
+    }
+
+    void TearDown() override { setMode (effects, 0755); }
 
     ScopedFolderPermissions permissions;
-    if (! ScopedFolderPermissions::bind())
-        GTEST_SKIP() << "folder permissions cannot bind this process";
-
     ScopedEnvironment environment;
-    environment.unset ("XDG_DATA_HOME");
-    const auto effects = documents().getChildFile ("Resolume Arena/Extra Effects");
-
-    for (const auto& name : PluginInstaller::getPluginNames())
-        writeFile (effects.getChildFile (name + ".bundle/Contents/PLACEHOLDER.txt"), "old " + name);
-
-    setMode (effects, 0555);
-    const auto before = snapshot (effects);
-
+    const juce::File effects = documents().getChildFile ("Resolume Arena/Extra Effects");
+    std::map<juce::String, juce::String> before;
     ModalDriver driver;
+};
+} // namespace
+
+TEST_F (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
+{
     DialogAnswerer answerer (driver, { 0, 1 });
     const auto started = juce::Time::getMillisecondCounter();
 
@@ -101,5 +122,16 @@ TEST (PluginInstallerGui, OkAsksAgainAndTheSecondButtonGoesOnWithoutUpdating)
     }
 
     EXPECT_TRUE (ModalDriver::onDesktop<DialogComponent>().isEmpty());
+    EXPECT_EQ (snapshot (effects), before) << "gave up: the host's plug-ins stay as they were";
+}
+
+TEST_F (PluginInstallerGui, TheQuestionEndedWithoutAClickGivesUpAtOnce)
+{
+    // Not an "OK": once the app quits, asking again would never end.
+    DialogAnswerer answerer (driver, { DialogAnswerer::noClick, 1 });
+    PluginInstaller::installAtStart (true);
+    setMode (effects, 0755);
+
+    EXPECT_EQ (answerer.seen.size(), 1) << "the question came back";
     EXPECT_EQ (snapshot (effects), before) << "gave up: the host's plug-ins stay as they were";
 }

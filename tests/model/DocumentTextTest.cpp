@@ -399,3 +399,69 @@ TEST (DocumentText, WrittenDocumentOfAGeneratedWallIsTheFrameworksText)
         doc.check ("new document");
     }
 }
+
+//==============================================================================
+namespace
+{
+/** Every attribute name that occurs twice in one element of the text. */
+juce::StringArray repeatedAttributes (const juce::XmlElement& element)
+{
+    juce::StringArray seen, repeated;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto name = element.getAttributeName (i);
+        (seen.contains (name) ? repeated : seen).add (element.getTagName() + " " + name);
+        seen.add (name);
+    }
+
+    for (auto* child : element.getChildIterator())
+        repeated.addArray (repeatedAttributes (*child));
+
+    return repeated;
+}
+} // namespace
+
+TEST (DocumentText, AttributesInBase64OrReadTwiceAreWrittenOnceAfterAnEdit)
+{
+    // What a file edited by hand may hold on an element. The framework's
+    // reader keeps a name beside its base64 form as two properties of one
+    // name; a value it cannot decode stays text under the prefixed name.
+    const auto show = juce::MemoryBlock ("Show", 4).toBase64Encoding();
+    struct Case { juce::String attributes; const char* what; };
+    const Case cases[] = {
+        { "name=\"Show\" base64:name=\"" + show + "\"", "a name beside its base64 form" },
+        { "base64:name=\"" + show + "\" name=\"Other\"", "the base64 form first" },
+        { "name=\"Show\" base64:name=\"" + show + "\" name=\"Other\"", "a name twice beside its base64 form" },
+        { "base64:=\"" + show + "\"", "a lone base64: prefix" },
+        { "base64:name=\"not base64 at all!\" name=\"Show\"", "a base64 value that is not base64" },
+        { "name=\"Show\" base64:name=\"U2hvdw==\"", "standard base64, which the framework does not read" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto document = documents().getChildFile ("Kintra/chase.xml");
+        writeFile (document, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kintra version=\"3.2.0\">\n  <sequences last=\"0\">\n"
+                             "    <sequence index=\"0\" " + c.attributes + ">\n      <steps count=\"0\"/>\n    </sequence>\n"
+                             "  </sequences>\n</Kintra>\n");
+        writeFile (FileLess::getPrefFile(), "<preferences>\n  <lastusedfile fullpathname=\"" + document.getFullPathName()
+                                                + "\"/>\n  <app version=\"3.2.0.d\"/>\n</preferences>\n");
+
+        // Opened, and one step more.
+        ChaseController controller;
+        ASSERT_EQ (controller.dataManager.documentFile, document);
+        controller.setCurrentStep ({ 42 });
+        ASSERT_TRUE (controller.dataManager.flushPendingWrite());
+
+        const auto written = fileBytes (document);
+        const auto expected = frameworkText (controller.dataManager.documentTree);
+        EXPECT_TRUE (written == expected) << firstDifference (written, expected);
+
+        EXPECT_TRUE (juce::String (written).contains ("<slice uniqueId=\"42\"/>")) << written;
+        const auto parsed = juce::XmlDocument::parse (juce::String (written));
+        ASSERT_NE (parsed, nullptr) << written;
+        EXPECT_EQ (repeatedAttributes (*parsed), juce::StringArray()) << written;
+    }
+}

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "toolkit/DialogComponent.h"
 #include "toolkit/DialogManager.h"
+#include "toolkit/VersionSelectorComponent.h"
 
 using namespace kintra::test;
 
@@ -362,4 +363,28 @@ TEST_F (DialogManagerGui, TestResponderAnswersWithoutAWindowAndKeepsTheGuard)
     EXPECT_EQ (seen, juce::StringArray ("T|M|OK,Give up"));
     EXPECT_EQ (manager.show ("T", "", { "OK" }), -1);
     EXPECT_EQ (seen.size(), 1);
+}
+
+TEST_F (DialogManagerGui, ADialogEndedWithoutAClickChoosesNothing)
+{
+    // The framework ends a modal loop with 0 when nobody clicked: the
+    // application quitting while it asks, or the loop cancelled.
+    const auto endWithoutAClick = [] {
+        ModalDriver::after (400, [] {
+            ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr);
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        });
+    };
+
+    endWithoutAClick();
+    EXPECT_EQ (manager.show ("Can't update plugins", "Ended without a click", { "OK", "Continue without updating" }),
+               DialogComponent::noChoice);
+
+    for (const auto withMaverick : { false, true })
+    {
+        endWithoutAClick();
+        EXPECT_EQ (VersionSelectorComponent::ask (withMaverick), DialogComponent::noChoice) << withMaverick;
+    }
+
+    EXPECT_TRUE (ModalDriver::onDesktop<DialogComponent>().isEmpty());
 }

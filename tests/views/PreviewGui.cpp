@@ -37,6 +37,15 @@ struct PreviewWindow
 
     ~PreviewWindow() { window.removeKeyListener (&zoomport); }
 
+    /** Zooms to the scale about a point of the composition, as a user zooms
+        in on what they want to reach. */
+    void zoomTo (float scale, juce::Point<float> about)
+    {
+        auto* canvas = preview->getParentComponent();
+        const auto pivot = canvas->getLocalPoint (preview, about) + canvas->getPosition().toFloat();
+        zoomport.zoomOnPoint (scale / zoomport.getScale(), pivot);
+    }
+
     ChaseController controller;
     HarnessWindow window;
     ZoomportComponent zoomport;
@@ -167,9 +176,7 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
     ASSERT_TRUE (waitForWrite (w.controller));
 
     // Zoomed to 619 % about the strip, as a user zooms in to reach it.
-    auto* canvas = w.preview->getParentComponent();
-    const auto pivot = canvas->getLocalPoint (w.preview, juce::Point<float> (500.0f, 900.5f)) + canvas->getPosition().toFloat();
-    w.zoomport.zoomOnPoint (6.19f / w.zoomport.getScale(), pivot);
+    w.zoomTo (6.19f, { 500.0f, 900.5f });
     ASSERT_NEAR (w.zoomport.getScale(), 6.19f, 1e-3);
 
     const auto screenAt = [&] (float x, float y) { return w.preview->localPointToGlobal (juce::Point<float> (x, y)).roundToInt(); };
@@ -195,6 +202,46 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
 
     input::moveTo (away);
     saveWindowShot (w.window, "preview-thin-slices-zoomed");
+}
+
+TEST (PreviewThinSlicesGui, AtAHighZoomAStripTakesNoPressVisiblyBesideIt)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    constexpr juce::int64 strip = 1;
+    PreviewWindow w;
+    putStage (w.controller, { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }) }) }, { 1000, 1000 });
+    w.preview->updateStage();
+    ASSERT_TRUE (w.window.open());
+    ASSERT_TRUE (waitForWrite (w.controller));
+
+    // At 9220 % the strip is 92 pixels of the view high.
+    w.zoomTo (92.2f, { 500.0f, 900.5f });
+    ASSERT_NEAR (w.zoomport.getScale(), 92.2f, 0.1f);
+
+    const auto x = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 900.0f)).roundToInt().x;
+    const auto top = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 900.0f)).y;
+    const auto bottom = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 901.0f)).y;
+
+    // Pressed and moved a pixel along, so that a slice pressed flips.
+    const auto pressAt = [] (juce::Point<int> p)
+    {
+        input::moveTo (p);
+        input::press();
+        input::moveTo (p + juce::Point<int> (1, 0));
+        input::release();
+    };
+
+    // Ten pixels above and below it, where nothing is drawn: no slice.
+    pressAt ({ x, juce::roundToInt (top) - 10 });
+    pressAt ({ x, juce::roundToInt (bottom) + 10 });
+    EXPECT_EQ (w.controller.getStep (0, 0), StepSlices()) << "a press beside the strip took it";
+
+    // Ten pixels inside its top edge: the strip.
+    pressAt ({ x, juce::roundToInt (top) + 10 });
+    EXPECT_EQ (w.controller.getStep (0, 0), (StepSlices { strip }));
+    EXPECT_TRUE (diskHolds (w.controller, { strip }));
 }
 
 //==============================================================================

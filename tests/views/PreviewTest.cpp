@@ -6,6 +6,7 @@
 #include "PreviewFixtures.h"
 #include "achievements/Achievements.h"
 #include "model/ControllerTestSupport.h"
+#include "toolkit/CanvasContainer.h"
 #include "toolkit/Colors.h"
 
 using namespace kintra::test;
@@ -149,6 +150,58 @@ TEST_F (PreviewFixture, ThinSlicesTakeThePointerWhereTheyAreDrawn)
     {
         auto* hit = dynamic_cast<SliceButton*> (preview.getComponentAt (c.x, c.y));
         EXPECT_EQ (hit != nullptr ? hit->slice.uniqueId : 0, c.expected) << c.what << " (" << c.x << ", " << c.y << ")";
+    }
+}
+
+TEST (PreviewZoomed, AThinStripTakesThePointerWithinHalfAPixelOfTheViewAtEveryZoom)
+{
+    // The zoom port, the canvas and the preview as the window has them; the
+    // framework looks up the component under the pointer from the zoom port.
+    ChaseController controller;
+    ZoomportComponent zoomport;
+    zoomport.setBounds (0, 0, 800, 500);
+    zoomport.setVisible (true);
+    auto* canvas = new CanvasContainer();
+    auto* preview = new Preview (&controller);
+    canvas->addAndMakeVisible (preview); // the canvas owns its children
+    zoomport.setContent (canvas);        // and the zoom port its content
+    controller.addListener (preview);
+    zoomport.addMouseActionFollower (preview);
+
+    constexpr juce::int64 strip = 1;
+    const juce::Rectangle<float> area { 100, 500, 800, 1 };
+    putStage (controller, { screenOf (1, { rectangleSlice (strip, area) }) }, { 1000, 1000 });
+    preview->updateStage();
+
+    for (const auto scale : { 0.3f, 1.0f, 10.0f, 92.2f })
+    {
+        const auto pivot = canvas->getLocalPoint (preview, area.getCentre()) + canvas->getPosition().toFloat();
+        zoomport.zoomOnPoint (scale / zoomport.getScale(), pivot);
+        ASSERT_NEAR (zoomport.getScale(), scale, 1e-3 * scale);
+
+        // Every pixel of the view down a column through the strip and well
+        // beyond it on both sides.
+        const auto column = juce::roundToInt (zoomport.getLocalPoint (preview, area.getCentre()).x);
+        const auto top = zoomport.getLocalPoint (preview, area.getTopLeft()).y;
+        const auto bottom = zoomport.getLocalPoint (preview, area.getBottomLeft()).y;
+        int hits = 0;
+
+        for (int row = (int) std::floor (top) - 6; row <= (int) std::ceil (bottom) + 6; ++row)
+        {
+            // How far the pixel lies from the strip, in pixels of the view.
+            const auto y = (float) row;
+            const auto away = juce::jmax (0.0f, top - y, y - bottom);
+
+            if (std::abs (away - 0.5f) < 0.02f)
+                continue; // too close to call
+
+            auto* hit = dynamic_cast<SliceButton*> (zoomport.getComponentAt (column, row));
+            const bool taken = hit != nullptr && hit->slice.uniqueId == strip;
+            hits += taken ? 1 : 0;
+            EXPECT_EQ (taken, away < 0.5f) << "at " << scale * 100.0f << " %, " << away << " px of the view from the strip";
+        }
+
+        EXPECT_GE (hits, 1) << "at " << scale * 100.0f << " % the strip takes no pointer";
     }
 }
 
