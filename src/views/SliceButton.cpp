@@ -244,12 +244,20 @@ bool SliceButton::hitTest (int x, int y)
     const auto px = (float) x;
     const auto py = (float) y;
 
-    if (path.contains (px + 1.0f, py + 1.0f))
-        return true;
-
     static const Pointer atZoomOne;
     const auto& aim = pointer != nullptr ? *pointer : atZoomOne;
     const bool atThePointer = aim.rounded.x == x && aim.rounded.y == y;
+
+    // Magnified, a whole pixel of the preview spans many pixels of the view:
+    // the test one pixel in would take presses far above and left of the
+    // slice. There the pointer's own point is known to a fraction of a
+    // pixel, and a slice takes it only inside or within half a pixel of the
+    // view around its outline.
+    if (atThePointer && aim.reach < halfAPixel)
+        return isNearOutline (aim.position, aim.reach);
+
+    if (path.contains (px + 1.0f, py + 1.0f))
+        return true;
 
     return isNearOutline (atThePointer ? aim.position : juce::Point<float> (px, py), aim.reach);
 }
@@ -271,11 +279,14 @@ bool SliceButton::isNearOutline (juce::Point<float> p, float reach) const noexce
     // The pointer area leaves half a unit more for the pointer's own point;
     // any other point that far out is settled here, before the costly
     // nearest point.
-    if (! hasInside || ! pathBounds.expanded (reach).contains (p))
+    if (! pathBounds.expanded (reach).contains (p))
         return false;
 
     if (path.contains (p))
         return true;
+
+    if (! hasInside)
+        return false;
 
     juce::Point<float> nearest;
     path.getNearestPoint (p, nearest);
