@@ -46,6 +46,15 @@ struct PreviewWindow
         zoomport.zoomOnPoint (scale / zoomport.getScale(), pivot);
     }
 
+    /** Shows the slices, as one screen of a 1000 x 1000 composition, in the
+        opened window; true once the start's own write has passed. */
+    bool show (std::initializer_list<Slice> slices)
+    {
+        putStage (controller, { screenOf (1, slices) }, { 1000, 1000 });
+        preview->updateStage();
+        return window.open() && waitForWrite (controller);
+    }
+
     ChaseController controller;
     HarnessWindow window;
     ZoomportComponent zoomport;
@@ -176,13 +185,7 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
 
     constexpr juce::int64 strip = 1, pixel = 2;
     PreviewWindow w;
-    putStage (w.controller,
-              { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }),
-                               rectangleSlice (pixel, { 490, 880, 1, 1 }) }) },
-              { 1000, 1000 });
-    w.preview->updateStage();
-    ASSERT_TRUE (w.window.open());
-    ASSERT_TRUE (waitForWrite (w.controller));
+    ASSERT_TRUE (w.show ({ rectangleSlice (strip, { 100, 900, 800, 1 }), rectangleSlice (pixel, { 490, 880, 1, 1 }) }));
 
     // Zoomed to 619 % about the strip, as a user zooms in to reach it.
     w.zoomTo (6.19f, { 500.0f, 900.5f });
@@ -220,10 +223,7 @@ TEST (PreviewThinSlicesGui, AtAHighZoomAStripTakesNoPressVisiblyBesideIt)
 
     constexpr juce::int64 strip = 1;
     PreviewWindow w;
-    putStage (w.controller, { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }) }) }, { 1000, 1000 });
-    w.preview->updateStage();
-    ASSERT_TRUE (w.window.open());
-    ASSERT_TRUE (waitForWrite (w.controller));
+    ASSERT_TRUE (w.show ({ rectangleSlice (strip, { 100, 900, 800, 1 }) }));
 
     // At 9220 % the strip is 92 pixels of the view high.
     w.zoomTo (92.2f, { 500.0f, 900.5f });
@@ -253,12 +253,7 @@ TEST (PreviewThinSlicesGui, AtAHighZoomTheSeamBetweenTwoSlicesTakesNeither)
     // composition in from the outline they share.
     constexpr juce::int64 left = 1, right = 2;
     PreviewWindow w;
-    putStage (w.controller,
-              { screenOf (1, { rectangleSlice (left, { 0, 0, 500, 1000 }), rectangleSlice (right, { 500, 0, 500, 1000 }) }) },
-              { 1000, 1000 });
-    w.preview->updateStage();
-    ASSERT_TRUE (w.window.open());
-    ASSERT_TRUE (waitForWrite (w.controller));
+    ASSERT_TRUE (w.show ({ rectangleSlice (left, { 0, 0, 500, 1000 }), rectangleSlice (right, { 500, 0, 500, 1000 }) }));
 
     // At 9220 % the seam is drawn 92 pixels of the view wide, empty.
     w.zoomTo (92.2f, { 500.0f, 500.0f });
