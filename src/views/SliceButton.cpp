@@ -250,11 +250,12 @@ bool SliceButton::hitTest (int x, int y)
 
     // Magnified, a whole pixel of the preview spans many pixels of the view:
     // the test one pixel in would take presses far above and left of the
-    // slice. There the pointer's own point is known to a fraction of a
-    // pixel, and a slice takes it only inside or within half a pixel of the
-    // view around its outline.
+    // slice, and so would the half pixel between the outline and its fill,
+    // which is drawn inset. There the pointer's own point is known to a
+    // fraction of a pixel, and a slice takes it only inside or within half a
+    // pixel of the view around its outline as it is drawn.
     if (atThePointer && aim.reach < halfAPixel)
-        return isNearOutline (aim.position, aim.reach);
+        return isNearOutline (aim.position, aim.reach, fillTransform);
 
     if (path.contains (px + 1.0f, py + 1.0f))
         return true;
@@ -274,23 +275,30 @@ void SliceButton::fitPointerArea (float reach) noexcept
                                                              pathBounds.getBottom() + around);
 }
 
-bool SliceButton::isNearOutline (juce::Point<float> p, float reach) const noexcept
+bool SliceButton::isNearOutline (juce::Point<float> p, float reach, const juce::AffineTransform& drawn) const noexcept
 {
+    // The point taken back onto the path; the drawing only ever shrinks the
+    // path, so the reach there is at most the reach over the smaller scale.
+    const bool asPath = drawn.isIdentity();
+    const auto onPath = asPath ? p : p.transformedBy (drawn.inverted());
+    const auto reachOnPath = asPath ? reach : reach / juce::jmin (std::abs (drawn.mat00), std::abs (drawn.mat11));
+
     // The pointer area leaves half a unit more for the pointer's own point;
     // any other point that far out is settled here, before the costly
     // nearest point.
-    if (! pathBounds.expanded (reach).contains (p))
+    if (! pathBounds.expanded (reachOnPath).contains (onPath))
         return false;
 
-    if (path.contains (p))
+    if (path.contains (onPath))
         return true;
 
     if (! hasInside)
         return false;
 
+    // Measured where the outline is drawn, from a point of it.
     juce::Point<float> nearest;
-    path.getNearestPoint (p, nearest);
-    return nearest.getDistanceFrom (p) <= reach;
+    path.getNearestPoint (onPath, nearest);
+    return nearest.transformedBy (drawn).getDistanceFrom (p) <= reach;
 }
 
 void SliceButton::mouseDrag (const juce::MouseEvent& e)

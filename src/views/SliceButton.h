@@ -49,7 +49,8 @@ public:
     /** Takes the pointer where the slice is drawn: inside its outline (tested
         at (x + 1, y + 1), one pixel in), or where the pointer really is
         inside it or within half a pixel of the view of an outline that has
-        an inside. The path test refuses points on the outline's bounds, so a
+        an inside; magnified, of the outline as it is drawn, its fill inset
+        by half a pixel. The path test refuses points on the outline's bounds, so a
         strip one pixel thick or thinner would contain no point it is ever
         asked about. Ghosts never take it. */
     bool hitTest (int x, int y) override;
@@ -91,7 +92,9 @@ private:
     /** The test of a point inside the area where the slice could take the pointer. */
     bool takesPointerNear (int x, int y) const;
 
-    bool isNearOutline (juce::Point<float> p, float reach) const noexcept;
+    /** Inside, or within the reach of, the outline where the given transform
+        of the path draws it: by default the path itself. */
+    bool isNearOutline (juce::Point<float> p, float reach, const juce::AffineTransform& drawn = {}) const noexcept;
 
     juce::Rectangle<float> pathBounds;
     juce::Rectangle<float> pointerArea;

@@ -46,11 +46,29 @@ struct PreviewWindow
         zoomport.zoomOnPoint (scale / zoomport.getScale(), pivot);
     }
 
+    /** Shows the slices, as one screen of a 1000 x 1000 composition, in the
+        opened window; true once the start's own write has passed. */
+    bool show (std::initializer_list<Slice> slices)
+    {
+        putStage (controller, { screenOf (1, slices) }, { 1000, 1000 });
+        preview->updateStage();
+        return window.open() && waitForWrite (controller);
+    }
+
     ChaseController controller;
     HarnessWindow window;
     ZoomportComponent zoomport;
     Preview* preview = nullptr;
 };
+
+/** Pressed and moved a pixel along, so that a slice pressed flips. */
+void pressAndNudge (juce::Point<int> p)
+{
+    input::moveTo (p);
+    input::press();
+    input::moveTo (p + juce::Point<int> (1, 0));
+    input::release();
+}
 
 class PreviewGui : public ::testing::Test, protected PreviewWindow
 {
@@ -167,13 +185,7 @@ TEST (PreviewThinSlicesGui, AOnePixelStripAndASinglePixelTakeTheRealMouseZoomedI
 
     constexpr juce::int64 strip = 1, pixel = 2;
     PreviewWindow w;
-    putStage (w.controller,
-              { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }),
-                               rectangleSlice (pixel, { 490, 880, 1, 1 }) }) },
-              { 1000, 1000 });
-    w.preview->updateStage();
-    ASSERT_TRUE (w.window.open());
-    ASSERT_TRUE (waitForWrite (w.controller));
+    ASSERT_TRUE (w.show ({ rectangleSlice (strip, { 100, 900, 800, 1 }), rectangleSlice (pixel, { 490, 880, 1, 1 }) }));
 
     // Zoomed to 619 % about the strip, as a user zooms in to reach it.
     w.zoomTo (6.19f, { 500.0f, 900.5f });
@@ -211,10 +223,7 @@ TEST (PreviewThinSlicesGui, AtAHighZoomAStripTakesNoPressVisiblyBesideIt)
 
     constexpr juce::int64 strip = 1;
     PreviewWindow w;
-    putStage (w.controller, { screenOf (1, { rectangleSlice (strip, { 100, 900, 800, 1 }) }) }, { 1000, 1000 });
-    w.preview->updateStage();
-    ASSERT_TRUE (w.window.open());
-    ASSERT_TRUE (waitForWrite (w.controller));
+    ASSERT_TRUE (w.show ({ rectangleSlice (strip, { 100, 900, 800, 1 }) }));
 
     // At 9220 % the strip is 92 pixels of the view high.
     w.zoomTo (92.2f, { 500.0f, 900.5f });
@@ -224,24 +233,43 @@ TEST (PreviewThinSlicesGui, AtAHighZoomAStripTakesNoPressVisiblyBesideIt)
     const auto top = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 900.0f)).y;
     const auto bottom = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 901.0f)).y;
 
-    // Pressed and moved a pixel along, so that a slice pressed flips.
-    const auto pressAt = [] (juce::Point<int> p)
-    {
-        input::moveTo (p);
-        input::press();
-        input::moveTo (p + juce::Point<int> (1, 0));
-        input::release();
-    };
-
     // Ten pixels above and below it, where nothing is drawn: no slice.
-    pressAt ({ x, juce::roundToInt (top) - 10 });
-    pressAt ({ x, juce::roundToInt (bottom) + 10 });
+    pressAndNudge ({ x, juce::roundToInt (top) - 10 });
+    pressAndNudge ({ x, juce::roundToInt (bottom) + 10 });
     EXPECT_EQ (w.controller.getStep (0, 0), StepSlices()) << "a press beside the strip took it";
 
     // Ten pixels inside its top edge: the strip.
-    pressAt ({ x, juce::roundToInt (top) + 10 });
+    pressAndNudge ({ x, juce::roundToInt (top) + 10 });
     EXPECT_EQ (w.controller.getStep (0, 0), (StepSlices { strip }));
     EXPECT_TRUE (diskHolds (w.controller, { strip }));
+}
+
+TEST (PreviewThinSlicesGui, AtAHighZoomTheSeamBetweenTwoSlicesTakesNeither)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    // Two halves side by side; each fill is drawn half a pixel of the
+    // composition in from the outline they share.
+    constexpr juce::int64 left = 1, right = 2;
+    PreviewWindow w;
+    ASSERT_TRUE (w.show ({ rectangleSlice (left, { 0, 0, 500, 1000 }), rectangleSlice (right, { 500, 0, 500, 1000 }) }));
+
+    // At 9220 % the seam is drawn 92 pixels of the view wide, empty.
+    w.zoomTo (92.2f, { 500.0f, 500.0f });
+    ASSERT_NEAR (w.zoomport.getScale(), 92.2f, 0.1f);
+    const auto seam = w.preview->localPointToGlobal (juce::Point<float> (500.0f, 500.0f)).roundToInt();
+
+    // Twenty pixels either side of the outline, inside the empty seam: neither.
+    pressAndNudge (seam - juce::Point<int> (20, 0));
+    pressAndNudge (seam + juce::Point<int> (20, 0));
+    EXPECT_EQ (w.controller.getStep (0, 0), StepSlices()) << "a press in the seam took a slice";
+
+    // Sixty pixels either side, on the fills: each half.
+    pressAndNudge (seam - juce::Point<int> (60, 0));
+    pressAndNudge (seam + juce::Point<int> (60, 0));
+    EXPECT_EQ (w.controller.getStep (0, 0), (StepSlices { left, right }));
+    EXPECT_TRUE (diskHolds (w.controller, { left, right }));
 }
 
 //==============================================================================

@@ -157,9 +157,11 @@ TEST (PreviewZoomed, ASliceTakesThePointerWithinHalfAPixelOfTheViewAtEveryZoom)
 {
     // A strip one pixel high, which has to be clickable however far out the
     // view is, and a block, whose edge must not take presses visibly beside
-    // it however far in.
-    struct Case { const char* what; juce::Rectangle<float> area; };
-    const Case cases[] = { { "strip", { 100, 500, 800, 1 } }, { "block", { 100, 500, 800, 100 } } };
+    // it however far in. The block's fill is drawn half a pixel of the
+    // composition in from its outline: magnified, that is many pixels of the
+    // view where nothing of it shows.
+    struct Case { const char* what; juce::Rectangle<float> area; float drawnInset; };
+    const Case cases[] = { { "strip", { 100, 500, 800, 1 }, 0.0f }, { "block", { 100, 500, 800, 100 }, 0.5f } };
 
     for (const auto& c : cases)
     {
@@ -198,8 +200,9 @@ TEST (PreviewZoomed, ASliceTakesThePointerWithinHalfAPixelOfTheViewAtEveryZoom)
                 // Every pixel of the view down a column through the edge and
                 // well beyond it on both sides.
                 const auto column = juce::roundToInt (zoomport.getLocalPoint (preview, edge).x);
-                const auto top = zoomport.getLocalPoint (preview, area.getTopLeft()).y;
-                const auto bottom = zoomport.getLocalPoint (preview, area.getBottomLeft()).y;
+                const auto drawn = scale > 1.0f ? area.reduced (c.drawnInset) : area;
+                const auto top = zoomport.getLocalPoint (preview, drawn.getTopLeft()).y;
+                const auto bottom = zoomport.getLocalPoint (preview, drawn.getBottomLeft()).y;
                 const auto middle = juce::roundToInt (zoomport.getLocalPoint (preview, edge).y);
                 int hits = 0;
 
