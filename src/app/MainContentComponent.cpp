@@ -499,7 +499,14 @@ void MainContentComponent::newDocument()
         return;
 
     auto& store = chaseController->dataManager;
-    store.createNewFile();
+
+    if (! store.createNewFile())
+    {
+        showNotice ("Oh no! Save error...",
+                    "I couldn't move the chase in\n" + FileLess::getNewDocumentFile().getFullPathName()
+                        + "\naside to start a new one there, so your chase stays open. Is the folder read-only, or the disk full?");
+        return;
+    }
 
     // The preferences name the new file from now on, so it gets the new chase
     // even when no slice source is chosen (none present, or the chooser ended

@@ -71,9 +71,10 @@ public:
 
     /** Empties the document and makes the new-document file current. Earlier
         content of that file is first moved aside under a free name, since the
-        next delayed write would otherwise replace it.
+        next delayed write would otherwise replace it; when that cannot be
+        done, nothing changes and the result is false.
     */
-    void createNewFile();
+    bool createNewFile();
 
     /** The first child of the root of that type, appended empty when missing. */
     juce::ValueTree loadTree (juce::Identifier type);
@@ -130,6 +131,9 @@ private:
         chase named in the preferences could not be opened, why, and which
         file is used instead. */
     void reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs);
+
+    /** Whether the file is a plain file holding more than white space. */
+    static bool holdsSomething (const juce::File& file);
 
     /** Moves a file that holds something aside under a free name; the new name. */
     static juce::File moveAsideIfNotEmpty (const juce::File& file);

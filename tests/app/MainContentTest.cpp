@@ -314,6 +314,33 @@ TEST_F (MainContentTest, NewKeepsTheChaseOpenWhenItsLastChangeCannotBeWritten)
     EXPECT_TRUE (dialogs.shown[0].message.contains (document.getFullPathName())) << dialogs.shown[0].message;
 }
 
+TEST_F (MainContentTest, NewKeepsTheChaseWhenTheEarlierNewDocumentCannotBeSetAside)
+{
+    // The chase is on disk in the new-document file; then its folder becomes
+    // read-only, so that the file cannot be moved aside under another name.
+    controller->setCurrentStep ({ sliceIds[6] });
+    ASSERT_TRUE (waitForWrite (*controller));
+    const auto earlier = fileBytes (newDocFile());
+
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
+    content->menuItemSelected (1, 0);
+
+    EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] })) << "the chase was replaced";
+    EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
+    ASSERT_EQ (dialogs.shown.size(), 1u) << "New said nothing";
+    EXPECT_EQ (dialogs.shown[0].title, "Oh no! Save error...");
+    EXPECT_TRUE (dialogs.shown[0].message.contains (newDocFile().getFullPathName())) << dialogs.shown[0].message;
+
+    // Once the folder is writable again and every write has landed, the
+    // earlier chase is still on disk.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    EXPECT_TRUE (controller->dataManager.flushPendingWrite());
+    EXPECT_EQ (fileBytes (newDocFile()), earlier) << "the earlier chase was replaced by the new one";
+}
+
 namespace
 {
 /** Something replaces the document file by a folder: its writes fail. */
