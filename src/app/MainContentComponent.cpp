@@ -467,9 +467,9 @@ bool MainContentComponent::mayClose()
     if (store.flushBeforeClosing())
         return true;
 
-    // Asked to close again (a second close, SIGTERM or SIGHUP) while the
-    // question is open: the chase has just been tried once more, and ends
-    // the application when it landed; otherwise only an answer does (a
+    // Asked to close again (a second close, SIGTERM, SIGHUP or SIGINT) while
+    // the question is open: the chase has just been tried once more, and
+    // ends the application when it landed; otherwise only an answer does (a
     // session that must end has SIGKILL).
     if (askingBeforeClosing)
         return false;
