@@ -494,8 +494,8 @@ void MainContentComponent::newDocument()
     const juce::ScopedValueSetter<bool> holdWatcher (chaseController->setupWatcherHeld, true);
 
     // A change of the last second belongs to the document being replaced. When
-    // it cannot be written the store has said so, and the chase stays open.
-    if (! chaseController->dataManager.flushPendingWrite())
+    // it cannot be written the store says so, and the chase stays open.
+    if (! chaseController->dataManager.flushBeforeReplacing())
         return;
 
     auto& store = chaseController->dataManager;
@@ -544,7 +544,7 @@ void MainContentComponent::openChosenDocument (const juce::File& file)
 
     // A change of the last second belongs to the document being replaced, and
     // may be in the very file chosen: it is written before that file is read.
-    if (! chaseController->dataManager.flushPendingWrite())
+    if (! chaseController->dataManager.flushBeforeReplacing())
         return;
 
     const auto root = ExternalXml::parseOwnFile (file);

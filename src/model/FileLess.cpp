@@ -343,6 +343,7 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
     // Not from inside the write's outcome: it comes back in the store's
     // constructor, in flushes (Load, New, closing) and from the message loop.
     DialogManager::showLater ("Oh no! Save error...", message);
+    ++failureNotices;
 }
 
 void FileLess::reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs)
@@ -383,6 +384,21 @@ bool FileLess::flushPendingWrite()
     }
 
     return allWritten && ! documentUnsaved;
+}
+
+bool FileLess::flushBeforeReplacing()
+{
+    const auto noticesBefore = failureNotices;
+
+    if (flushPendingWrite())
+        return true;
+
+    // Files named once while they keep failing would otherwise leave New or
+    // Load doing nothing without a word.
+    if (failureNotices == noticesBefore)
+        reportWriteFailure (reportedFailures);
+
+    return false;
 }
 
 bool FileLess::flushBeforeClosing()

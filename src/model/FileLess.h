@@ -47,6 +47,11 @@ public:
         unsaved; true when all landed or nothing was pending. */
     bool flushPendingWrite();
 
+    /** flushPendingWrite before another chase replaces this one (New, Load):
+        when it fails, the user is told even about a failure told before, as
+        the command then does nothing else. */
+    bool flushBeforeReplacing();
+
     /** flushPendingWrite for the application ending: a failure is not told
         through the usual notice, since the caller asks the user what to do
         about it. True when the document is on disk. */
@@ -126,6 +131,7 @@ private:
         written, shown once the current message has been handled. */
     void reportWriteFailure (const juce::Array<juce::File>& files);
     juce::Array<juce::File> reportedFailures;
+    int failureNotices = 0;
 
     /** Tells the user, once the current message has been handled, that the
         chase named in the preferences could not be opened, why, and which
