@@ -187,9 +187,10 @@ juce::Image decodePng (const void* data, size_t size)
     Other readers show such files; any other warning (a scan cut short,
     corrupt entropy data, a bogus progression) refuses the file.
 
-    The arithmetic decoder reads a scan cut short as blank data and warns of
-    nothing but the file's end, so for an arithmetic-coded file that end
-    refuses it (with a file whose only fault is its missing end marker). */
+    The arithmetic decoder reads on past the end of a scan cut short as if
+    zero bytes followed and warns of nothing but the file's end, so for an
+    arithmetic-coded file that end refuses it (with a file whose only fault
+    is its missing end marker). */
 bool leavesThePixelsWhole (int warning, bool arithmeticCoded)
 {
     return (warning == JWRN_JPEG_EOF && ! arithmeticCoded) || warning == JWRN_EXTRANEOUS_DATA

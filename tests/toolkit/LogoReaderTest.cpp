@@ -446,8 +446,9 @@ TEST (LogoReaderTest, ArithmeticCodedJpegsCountTheirSlowerDecoding)
         EXPECT_EQ (decode (file).isValid(), c.read) << c.what;
     }
 
-    // Its decoder reads a scan cut short as blank data without a word: the
-    // file ending early is the only sign, and refuses it.
+    // Its decoder reads on past the end of a scan cut short as if zero bytes
+    // followed, without a word: the file ending early is the only sign, and
+    // refuses it.
     const auto whole = jpeg::encode (jpeg::noiseImage (256, 256), 90, oneScan, true);
     ASSERT_TRUE (decode (whole).isValid());
     EXPECT_FALSE (decode (juce::MemoryBlock (whole.getData(), whole.getSize() / 2)).isValid()) << "cut within its scan";
