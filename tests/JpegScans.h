@@ -80,8 +80,9 @@ inline Scans componentByComponent()
 
 /** The RGB image as a JPEG of three full-size components at the quality
     given, with the scans given or, when there are none, libjpeg's usual
-    progression (10 scans). */
-inline juce::MemoryBlock encode (const juce::Image& image, int quality, const Scans& scans = {})
+    progression (10 scans); arithmetic-coded instead of Huffman-coded when
+    asked. */
+inline juce::MemoryBlock encode (const juce::Image& image, int quality, const Scans& scans = {}, bool arithmetic = false)
 {
     jpeg_compress_struct info {};
     jpeg_error_mgr errors {};
@@ -113,6 +114,7 @@ inline juce::MemoryBlock encode (const juce::Image& image, int quality, const Sc
         info.num_scans = static_cast<int> (scans.size());
     }
 
+    info.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress (&info, TRUE);
 
     for (int y = 0; y < pixels.height; ++y)
@@ -127,6 +129,20 @@ inline juce::MemoryBlock encode (const juce::Image& image, int quality, const Sc
     juce::MemoryBlock file (buffer, size);
     std::free (buffer);
     return file;
+}
+
+/** An RGB image of random pixels, the costliest to decode. */
+inline juce::Image noiseImage (int width, int height)
+{
+    juce::Image noisy (juce::Image::RGB, width, height, false);
+    const juce::Image::BitmapData pixels (noisy, juce::Image::BitmapData::writeOnly);
+    juce::Random random (1);
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (auto* byte = pixels.getLinePointer (y); byte < pixels.getLinePointer (y) + pixels.width * pixels.pixelStride; ++byte)
+            *byte = static_cast<juce::uint8> (random.nextInt (256));
+
+    return noisy;
 }
 
 /** An RGB image of one colour. */

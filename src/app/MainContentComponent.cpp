@@ -467,9 +467,9 @@ bool MainContentComponent::mayClose()
     if (store.flushBeforeClosing())
         return true;
 
-    // Asked to close again (a second close, SIGTERM or SIGHUP) while the
-    // question is open: the chase has just been tried once more, and ends
-    // the application when it landed; otherwise only an answer does (a
+    // Asked to close again (a second close, SIGTERM, SIGHUP or SIGINT) while
+    // the question is open: the chase has just been tried once more, and
+    // ends the application when it landed; otherwise only an answer does (a
     // session that must end has SIGKILL).
     if (askingBeforeClosing)
         return false;
@@ -494,12 +494,19 @@ void MainContentComponent::newDocument()
     const juce::ScopedValueSetter<bool> holdWatcher (chaseController->setupWatcherHeld, true);
 
     // A change of the last second belongs to the document being replaced. When
-    // it cannot be written the store has said so, and the chase stays open.
-    if (! chaseController->dataManager.flushPendingWrite())
+    // it cannot be written the store says so, and the chase stays open.
+    if (! chaseController->dataManager.flushBeforeReplacing())
         return;
 
     auto& store = chaseController->dataManager;
-    store.createNewFile();
+
+    if (! store.createNewFile())
+    {
+        showNotice ("Oh no! Save error...",
+                    "I couldn't move the chase in\n" + FileLess::getNewDocumentFile().getFullPathName()
+                        + "\naside to start a new one there, so your chase stays open. Is the folder read-only, or the disk full?");
+        return;
+    }
 
     // The preferences name the new file from now on, so it gets the new chase
     // even when no slice source is chosen (none present, or the chooser ended
@@ -537,7 +544,7 @@ void MainContentComponent::openChosenDocument (const juce::File& file)
 
     // A change of the last second belongs to the document being replaced, and
     // may be in the very file chosen: it is written before that file is read.
-    if (! chaseController->dataManager.flushPendingWrite())
+    if (! chaseController->dataManager.flushBeforeReplacing())
         return;
 
     const auto root = ExternalXml::parseOwnFile (file);

@@ -22,7 +22,9 @@ void onSignal (int)
     }
 }
 
-constexpr int handledSignals[] { SIGTERM, SIGHUP };
+// SIGINT too: the framework's own handler for it (Ctrl+C in the terminal)
+// quits at once, past the question asked when the chase cannot be written.
+constexpr int handledSignals[] { SIGTERM, SIGHUP, SIGINT };
 } // namespace
 
 TerminationSignals::TerminationSignals (std::function<void()> onRequest)

@@ -3,10 +3,11 @@
 #include <functional>
 
 /** Turns the signals that ask a process to end in an orderly way (SIGTERM,
-    as sent at logout or by `kill`, and SIGHUP, when the terminal that started
-    it closes) into a call on the message thread, so that the application
-    quits as if its window had been closed and writes what is still unsaved.
-    Without this the process would end at once. One object at a time. */
+    as sent at logout or by `kill`, SIGHUP, when the terminal that started it
+    closes, and SIGINT, Ctrl+C in that terminal) into a call on the message
+    thread, so that the application quits as if its window had been closed
+    and writes what is still unsaved. Without this the process would end at
+    once, or (SIGINT) quit without asking. One object at a time. */
 class TerminationSignals
 {
 public:

@@ -137,21 +137,33 @@ void FileLess::clearDocumentAndUseNewFile()
     writeLastUsedFileName();
 }
 
-void FileLess::createNewFile()
+bool FileLess::createNewFile()
 {
     // A write to the new-document file still on its way would land after the
     // move below and bring the earlier document back in its place.
     writeQueue.waitUntilWritten();
 
     // The next delayed write goes to the new-document file: keep what it held.
-    moveAsideIfNotEmpty (getNewDocumentFile());
+    // Where that cannot be moved aside (a read-only folder), the write would
+    // replace it as soon as the folder is writable again: nothing changes.
+    const auto newFile = getNewDocumentFile();
+
+    if (moveAsideIfNotEmpty (newFile) == juce::File() && holdsSomething (newFile))
+        return false;
+
     clearDocumentAndUseNewFile();
+    return true;
+}
+
+bool FileLess::holdsSomething (const juce::File& file)
+{
+    // A pipe or a device holds nothing to keep, and reading it might never end.
+    return ExternalXml::isPlainFile (file) && file.loadFileAsString().trim().isNotEmpty();
 }
 
 juce::File FileLess::moveAsideIfNotEmpty (const juce::File& file)
 {
-    // A pipe or a device holds nothing to keep, and reading it might never end.
-    if (! ExternalXml::isPlainFile (file) || file.loadFileAsString().trim().isEmpty())
+    if (! holdsSomething (file))
         return {};
 
     const auto keptAs = file.getParentDirectory()
@@ -331,6 +343,7 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
     // Not from inside the write's outcome: it comes back in the store's
     // constructor, in flushes (Load, New, closing) and from the message loop.
     DialogManager::showLater ("Oh no! Save error...", message);
+    ++failureNotices;
 }
 
 void FileLess::reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs)
@@ -371,6 +384,21 @@ bool FileLess::flushPendingWrite()
     }
 
     return allWritten && ! documentUnsaved;
+}
+
+bool FileLess::flushBeforeReplacing()
+{
+    const auto noticesBefore = failureNotices;
+
+    if (flushPendingWrite())
+        return true;
+
+    // Files named once while they keep failing would otherwise leave New or
+    // Load doing nothing without a word.
+    if (failureNotices == noticesBefore)
+        reportWriteFailure (reportedFailures);
+
+    return false;
 }
 
 bool FileLess::flushBeforeClosing()

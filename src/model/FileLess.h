@@ -47,6 +47,11 @@ public:
         unsaved; true when all landed or nothing was pending. */
     bool flushPendingWrite();
 
+    /** flushPendingWrite before another chase replaces this one (New, Load):
+        when it fails, the user is told even about a failure told before, as
+        the command then does nothing else. */
+    bool flushBeforeReplacing();
+
     /** flushPendingWrite for the application ending: a failure is not told
         through the usual notice, since the caller asks the user what to do
         about it. True when the document is on disk. */
@@ -71,9 +76,10 @@ public:
 
     /** Empties the document and makes the new-document file current. Earlier
         content of that file is first moved aside under a free name, since the
-        next delayed write would otherwise replace it.
+        next delayed write would otherwise replace it; when that cannot be
+        done, nothing changes and the result is false.
     */
-    void createNewFile();
+    bool createNewFile();
 
     /** The first child of the root of that type, appended empty when missing. */
     juce::ValueTree loadTree (juce::Identifier type);
@@ -125,11 +131,15 @@ private:
         written, shown once the current message has been handled. */
     void reportWriteFailure (const juce::Array<juce::File>& files);
     juce::Array<juce::File> reportedFailures;
+    int failureNotices = 0;
 
     /** Tells the user, once the current message has been handled, that the
         chase named in the preferences could not be opened, why, and which
         file is used instead. */
     void reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs);
+
+    /** Whether the file is a plain file holding more than white space. */
+    static bool holdsSomething (const juce::File& file);
 
     /** Moves a file that holds something aside under a free name; the new name. */
     static juce::File moveAsideIfNotEmpty (const juce::File& file);

@@ -78,8 +78,13 @@ public:
             // Locked before its first byte. A start's cleanup in another
             // process may have taken the lock in the moment between creating
             // and locking, and removed the empty file: then the name no longer
-            // leads to it, and another name is taken.
-            if (lock (created, LOCK_EX) && pathLeadsTo (created, path()))
+            // leads to it, and another name is taken. A file system that
+            // cannot lock (an NFS mount whose lock service is out of reach)
+            // gets the file unlocked: a cleanup removes only what it has
+            // locked, so it leaves the file alone there.
+            lock (created, LOCK_EX);
+
+            if (pathLeadsTo (created, path()))
                 fd = created;
             else
                 ::close (created);

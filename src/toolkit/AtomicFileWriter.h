@@ -26,7 +26,8 @@
     take is therefore the leftover of a write whose process ended before it
     was done; one that is locked is being written right now, by this process
     or another (a second instance with another home folder may write to the
-    same folder).
+    same folder). Where the file system cannot lock at all, the file is
+    written unlocked, and no cleanup there can lock and so remove it.
 
     POSIX only; every function may be called on any thread.
 */

@@ -185,11 +185,16 @@ juce::Image decodePng (const void* data, size_t size)
     that ends without its end marker, a few stray bytes before a marker, a
     header of a later JFIF revision or an unknown Adobe colour transform.
     Other readers show such files; any other warning (a scan cut short,
-    corrupt entropy data, a bogus progression) refuses the file. */
-bool leavesThePixelsWhole (int warning)
+    corrupt entropy data, a bogus progression) refuses the file.
+
+    The arithmetic decoder reads on past the end of a scan cut short as if
+    zero bytes followed and warns of nothing but the file's end, so for an
+    arithmetic-coded file that end refuses it (with a file whose only fault
+    is its missing end marker). */
+bool leavesThePixelsWhole (int warning, bool arithmeticCoded)
 {
-    return warning == JWRN_JPEG_EOF || warning == JWRN_EXTRANEOUS_DATA || warning == JWRN_JFIF_MAJOR
-           || warning == JWRN_ADOBE_XFORM;
+    return (warning == JWRN_JPEG_EOF && ! arithmeticCoded) || warning == JWRN_EXTRANEOUS_DATA
+           || warning == JWRN_JFIF_MAJOR || warning == JWRN_ADOBE_XFORM;
 }
 
 /** One JPEG decoding through libjpeg. libjpeg never returns from a fatal
@@ -274,7 +279,9 @@ private:
 
     static void noteMessage (j_common_ptr common, int level)
     {
-        if (level < 0 && ! leavesThePixelsWhole (common->err->msg_code))
+        const auto arithmeticCoded = reinterpret_cast<j_decompress_ptr> (common)->arith_code != FALSE;
+
+        if (level < 0 && ! leavesThePixelsWhole (common->err->msg_code, arithmeticCoded))
             refuse (common);
     }
 
@@ -291,12 +298,13 @@ private:
 
         progress.scan = decompressor->input_scan_number;
         const auto coefficients = decompressor->Se - decompressor->Ss + 1;
+        const auto weight = decompressor->arith_code != FALSE ? arithmeticWeight : 1;
 
         for (int i = 0; i < decompressor->comps_in_scan; ++i)
         {
             const auto* component = decompressor->cur_comp_info[i];
             progress.work += static_cast<juce::int64> (component->width_in_blocks) * component->height_in_blocks
-                             * (coefficients + workPerBlock);
+                             * (coefficients + workPerBlock) * weight;
         }
 
         if (progress.scan > LogoReader::maxScans || progress.work > LogoReader::maxScanWork)
@@ -304,6 +312,10 @@ private:
     }
 
     static constexpr int workPerBlock = 8;
+
+    // Arithmetic decoding took 16 times as long as Huffman decoding of the
+    // same noise in one scan, and 6 times in the usual progression.
+    static constexpr int arithmeticWeight = 16;
 
     jpeg_decompress_struct info {};
     Errors errors;

@@ -43,7 +43,10 @@ public:
 
         The work of a scan is, for each of its components, the component's
         blocks times (the coefficients the scan covers in each block + 8, the
-        cost of visiting a block on its own). The limit is the work of one
+        cost of visiting a block on its own), sixteen times that when the file
+        is arithmetic-coded, whose decoding is that much slower (a sequential
+        one in full colour is read up to 1024 x 1024 pixels, where a
+        Huffman-coded one is read up to maxSide). The limit is the work of one
         pass over all coefficients of a maxSide x maxSide image in full
         colour, which a sequential file that sends each component in a scan
         of its own does; the usual progression of an image of

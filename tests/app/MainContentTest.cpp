@@ -312,6 +312,35 @@ TEST_F (MainContentTest, NewKeepsTheChaseOpenWhenItsLastChangeCannotBeWritten)
     ASSERT_TRUE (pumpUntil ([this] { return ! dialogs.shown.empty(); }, 3000)) << "the failed write is told";
     EXPECT_EQ (dialogs.shown[0].title, "Oh no! Save error...");
     EXPECT_TRUE (dialogs.shown[0].message.contains (document.getFullPathName())) << dialogs.shown[0].message;
+    runQueuedMessages (3);
+    EXPECT_EQ (dialogs.shown.size(), 1u) << "told twice";
+}
+
+TEST_F (MainContentTest, NewKeepsTheChaseWhenTheEarlierNewDocumentCannotBeSetAside)
+{
+    // The chase is on disk in the new-document file; then its folder becomes
+    // read-only, so that the file cannot be moved aside under another name.
+    controller->setCurrentStep ({ sliceIds[6] });
+    ASSERT_TRUE (waitForWrite (*controller));
+    const auto earlier = fileBytes (newDocFile());
+
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    const juce::ScopeGuard writable { [] { setImmutable (appFolder(), false); } };
+    content->menuItemSelected (1, 0);
+
+    EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] })) << "the chase was replaced";
+    EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
+    ASSERT_EQ (dialogs.shown.size(), 1u) << "New said nothing";
+    EXPECT_EQ (dialogs.shown[0].title, "Oh no! Save error...");
+    EXPECT_TRUE (dialogs.shown[0].message.contains (newDocFile().getFullPathName())) << dialogs.shown[0].message;
+
+    // Once the folder is writable again and every write has landed, the
+    // earlier chase is still on disk.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    EXPECT_TRUE (controller->dataManager.flushPendingWrite());
+    EXPECT_EQ (fileBytes (newDocFile()), earlier) << "the earlier chase was replaced by the new one";
 }
 
 namespace
@@ -339,13 +368,18 @@ TEST_F (MainContentTest, NewAndLoadWriteAnEarlierChangeThatCouldNotBeWrittenFirs
     ASSERT_FALSE (controller->dataManager.isTimerRunning());
     ASSERT_EQ (dialogs.shown.size(), 1u);
 
-    // Still failing: neither replaces the chase.
+    // Still failing: neither replaces the chase, and each says why, though
+    // the failure was told before.
     chooser.answer (other.getFullPathName());
     content->menuItemSelected (1, 0);
     content->menuItemSelected (2, 0);
     EXPECT_EQ (controller->dataManager.documentFile, document);
     EXPECT_EQ (currentStep(), (StepSlices { sliceIds[6] }));
     EXPECT_FALSE (counted (*controller, Achievements::DoubleDigits));
+    runQueuedMessages (3);
+    ASSERT_EQ (dialogs.shown.size(), 3u) << "New or Load did nothing without a word";
+    EXPECT_EQ (dialogs.shown[2].title, "Oh no! Save error...");
+    EXPECT_TRUE (dialogs.shown[2].message.contains (document.getFullPathName())) << dialogs.shown[2].message;
 
     // Mended: Load writes the change first, then opens the other chase.
     ASSERT_TRUE (document.deleteRecursively());

@@ -217,12 +217,13 @@ protected:
         return sendCloseRequest (windowId) ? waitForDialog() : juce::Rectangle<int>();
     }
 
-    /** Asks the app to end as the session does at logout: SIGTERM. Apps of
-        earlier tests that were killed may still be listed, as zombies that
-        the signal does not reach. */
-    bool askToEnd()
+    /** Asks the app to end as the session does at logout (SIGTERM), or as
+        Ctrl+C in the terminal that started it does (SIGINT). Apps of earlier
+        tests that were killed may still be listed, as zombies that the
+        signal does not reach. */
+    bool askToEnd (const char* signal = "-TERM")
     {
-        juce::StringArray command { "kill", "-TERM" };
+        juce::StringArray command { "kill", signal };
         command.addTokens (runCommand ({ "pgrep", "-x", "-P", juce::String (::getpid()), "Kintra" }), "\n", {});
         command.removeEmptyStrings();
         return command.size() > 2 && runCommand (command).isEmpty();
@@ -753,6 +754,26 @@ TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
     // ends (SIGTERM): the chase is written, and the application ends.
     ASSERT_TRUE (setImmutable (appFolder(), false));
     ASSERT_TRUE (askToEnd());
+    ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+}
+
+TEST_F (MainWindowGui, CtrlCWhileTheChaseCannotBeWrittenAsksAsClosingDoes)
+{
+    if (! setImmutable (appFolder(), true))
+        GTEST_SKIP() << "folders cannot be made read-only here";
+
+    ASSERT_NO_FATAL_FAILURE (invertTheFirstStepUnwritten());
+
+    // Ctrl+C in the terminal that started it: the same question as closing.
+    ASSERT_TRUE (askToEnd ("-INT"));
+    EXPECT_FALSE (waitForDialog().isEmpty()) << "Ctrl+C asked nothing";
+    ASSERT_TRUE (app.isRunning()) << "Ctrl+C ended the app with the change unwritten";
+
+    // The folder writable again, Ctrl+C once more: the change is written and the app ends.
+    ASSERT_TRUE (setImmutable (appFolder(), false));
+    ASSERT_TRUE (askToEnd ("-INT"));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
     EXPECT_EQ (app.getExitCode(), 0u);
     EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);

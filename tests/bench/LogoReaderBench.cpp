@@ -1,5 +1,6 @@
 // The costliest logos there may be: JPEGs of the largest size, 4096 x 4096
-// when sequential and 2048 x 2048 when progressive, full of noise in the
+// when sequential, 2048 x 2048 when progressive and 1024 x 1024 when
+// arithmetic-coded, full of noise in the
 // highest quality, so that every scan carries as much data as it can, read
 // from memory. Some are refused part way, at the scan that brings the work
 // beyond the reader's limit, and their time is what the refusal costs; "read"
@@ -17,15 +18,7 @@ namespace jpeg = kintra::test::jpeg;
 
 juce::Image noise (int side)
 {
-    juce::Image noisy (juce::Image::RGB, side, side, false);
-    const juce::Image::BitmapData pixels (noisy, juce::Image::BitmapData::writeOnly);
-    juce::Random random (1);
-
-    for (int y = 0; y < pixels.height; ++y)
-        for (auto* byte = pixels.getLinePointer (y); byte < pixels.getLinePointer (y) + pixels.width * pixels.pixelStride; ++byte)
-            *byte = static_cast<juce::uint8> (random.nextInt (256));
-
-    return noisy;
+    return jpeg::noiseImage (side, side);
 }
 
 juce::Image largestProgressive()
@@ -65,6 +58,13 @@ void LogoReadLargestJpegNarrowScans (benchmark::State& state)
     readAndReport (state, file);
 }
 
+/** Arithmetic-coded in one scan, as large as the reader takes it. */
+void LogoReadLargestJpegArithmetic (benchmark::State& state)
+{
+    static const auto file = jpeg::encode (noise (1024), 100, { jpeg::scan (0, 3, 0, 63, 0, 0) }, true);
+    readAndReport (state, file);
+}
+
 /** Every coefficient refined bit by bit (44 scans). */
 void LogoReadLargestJpegFullRefinements (benchmark::State& state)
 {
@@ -77,3 +77,4 @@ BENCHMARK (LogoReadLargestJpegSequential)->Unit (benchmark::kMillisecond)->Itera
 BENCHMARK (LogoReadLargestJpegUsualProgression)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (LogoReadLargestJpegNarrowScans)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (LogoReadLargestJpegFullRefinements)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (LogoReadLargestJpegArithmetic)->Unit (benchmark::kMillisecond)->Iterations (5);

@@ -1155,6 +1155,25 @@ TEST (DocumentStore, LeftoversOfAWriteKilledMidwayAreRemovedAtTheNextStart)
     EXPECT_TRUE (leftovers().isEmpty()) << leftovers()[0].getFullPathName();
 }
 
+TEST (DocumentStore, AFileSystemThatCannotLockFilesStillTakesTheChase)
+{
+    // An NFS mount whose lock service is out of reach: every flock fails.
+    const auto target = documents().getChildFile ("mounted/show.xml");
+    writeFile (target, chaseWithVersion ("3.2.0"));
+
+    ScopedEnvironment environment;
+    environment.set (writeTargetVariable, target.getFullPathName());
+    environment.set (writeCountVariable, "3");
+    environment.set ("LD_PRELOAD", KINTRA_NO_FILE_LOCKS_PATH);
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (childRunning ("WritesALargeDocument"), juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = child.readAllProcessOutput();
+
+    EXPECT_EQ (child.getExitCode(), 0u) << "a write failed:\n" << output;
+    EXPECT_GT (target.getSize(), 1000000) << "the chase was not written";
+    EXPECT_TRUE (writerTemporaryFiles (target.getParentDirectory()).isEmpty()) << "files were left beside it";
+}
+
 TEST (DocumentStore, AStartLeavesTheWriteOfAnotherInstanceInTheSameFolderAlone)
 {
     // Two instances with their own home folders, whose chases lie in one

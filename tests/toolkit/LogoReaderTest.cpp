@@ -417,3 +417,44 @@ TEST (LogoReaderTest, ProgressiveJpegsOfTooManyPixelsOrScansOrTooCostlyScansAreR
         EXPECT_EQ (decode (file).isValid(), c.read) << c.what;
     }
 }
+
+TEST (LogoReaderTest, ArithmeticCodedJpegsCountTheirSlowerDecoding)
+{
+    namespace jpeg = kintra::test::jpeg;
+    const auto oneScan = jpeg::Scans { jpeg::scan (0, 3, 0, 63, 0, 0) };
+
+    // Arithmetic decoding is many times slower than Huffman decoding: full of
+    // noise, 2048 x 2048 pixels took 1.5 s and 4096 x 4096 six seconds, where
+    // the Huffman-coded 4096 x 4096 takes a third of a second.
+    const struct
+    {
+        const char* what;
+        int side;
+        jpeg::Scans scans;
+        bool read;
+    } cases[] = {
+        { "1024 x 1024 pixels in one scan", 1024, oneScan, true },
+        { "2048 x 2048 pixels in one scan", 2048, oneScan, false },
+        { "4096 x 4096 pixels a component per scan", 4096, jpeg::componentByComponent(), false },
+        { "the usual progression of 2048 x 2048 pixels", 2048, {}, false },
+        { "the usual progression of 256 x 256 pixels", 256, {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = jpeg::encode (jpeg::plainImage (c.side, c.side, juce::Colours::orange), 100, c.scans, true);
+        EXPECT_EQ (decode (file).isValid(), c.read) << c.what;
+    }
+
+    // Its decoder reads on past the end of a scan cut short as if zero bytes
+    // followed, without a word: the file ending early is the only sign, and
+    // refuses it.
+    const auto whole = jpeg::encode (jpeg::noiseImage (256, 256), 90, oneScan, true);
+    ASSERT_TRUE (decode (whole).isValid());
+    EXPECT_FALSE (decode (juce::MemoryBlock (whole.getData(), whole.getSize() / 2)).isValid()) << "cut within its scan";
+
+    // The noise costs what the limit allows.
+    const auto largest = jpeg::encode (jpeg::noiseImage (1024, 1024), 100, oneScan, true);
+    const auto cost = kintra::bench::ownCost ([&largest] { EXPECT_TRUE (decode (largest).isValid()); });
+    EXPECT_LT (cost.processorMs, 1000.0);
+}
