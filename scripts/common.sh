@@ -11,7 +11,7 @@ KINTRA_PACKAGES=(
     cmake ninja-build g++ pkg-config
     juce-modules-source libx11-dev libpng-dev libjpeg62-turbo-dev
     googletest libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-apps
+    xvfb xauth xdotool imagemagick x11-apps procps
     fonts-dejavu-core ccache
 )
 

@@ -20,7 +20,8 @@
     Nothing but a read moves the stored state on: a change that arrives while
     the callback cannot act on it (the document is being replaced, a dialog
     or a chooser is up, the callback itself is still running) keeps counting
-    until it has been read, and so does one the callback passes over. */
+    until it has been read, and so does one the callback passes over. A read
+    moves on the files that no reader looks at as well. */
 class OutputSetupWatcher : private juce::Timer
 {
 public:
@@ -29,9 +30,10 @@ public:
 
     /** Watches these files from now on and (re)starts the 1000 ms period.
         Each file takes the state in read that has its path (the earliest, when
-        several do: that is the state the reader may have seen); a file
-        without one keeps the state stored for it when it was watched before,
-        and otherwise is stored as it is now. Files not given are forgotten. */
+        several do: that is the state the reader may have seen). A file
+        without one is stored as it is now, except when nothing was read at
+        all: then a file watched before keeps the state stored for it. Files
+        not given are forgotten. */
     void watchFiles (const juce::Array<juce::File>& files, const juce::Array<FileStamp>& read = {});
 
     std::function<void()> onSetupChanged;

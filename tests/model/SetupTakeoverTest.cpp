@@ -136,6 +136,23 @@ TEST_F (Takeover, RewriteOfTheSameSetupIsTakenOverWithinASecond)
     EXPECT_EQ (tweaks(), 1);
 }
 
+TEST_F (Takeover, AChangeOfAnyWatchedFileIsTakenOverOnce)
+{
+    // A setup held in the host's settings themselves is watched beside a
+    // settings file three folders above it, which no takeover reads: a change
+    // there is taken over once, like one of the setup, not again every second.
+    const auto watched = ChaseControllerTestAccess::watcher (controller).watchedFiles;
+    const auto beside = documents().getChildFile ("Preferences/AdvancedOutput.xml");
+    ASSERT_EQ (watched.count (beside), 1u);
+
+    writeFile (beside, setupXml ({ { 9, "Elsewhere", { 91 } } }));
+    ASSERT_TRUE (pumpUntil ([&] { return tweaks() == 1; }, 2500));
+    EXPECT_EQ (screens().size(), 2);
+
+    pumpFor (2500);
+    EXPECT_EQ (tweaks(), 1);
+}
+
 TEST_F (Takeover, AChangeMadeWhileTheWatcherIsHeldIsTakenOverOnceItIsFree)
 {
     // File > Load holds the watcher back around its chooser and its dialogs,
