@@ -160,6 +160,10 @@ private:
         while the file stands. */
     void recheckOnceSettled (const juce::File& file);
     void recheckUnreadableSource (const juce::File& file);
+
+    /** Whether the document's screens come from the file, or it is the host's
+        settings file watched for them. */
+    bool isSourceInUse (const juce::File& file) const;
     juce::StringArray unreadableSourcesPending;
 
     friend struct ChaseControllerTestAccess;

@@ -318,8 +318,23 @@ void ChaseController::recheckUnreadableSource (const juce::File& file)
     if (unreadableSourcesReported.contains (file.getFullPathName()))
         return;
 
+    // The document was replaced (Load, New) or took over another setup
+    // meanwhile: a file it no longer reads is nothing to tell about, and the
+    // notice would promise to follow it.
+    if (! isSourceInUse (file))
+        return;
+
     // Complete by now (the host had not finished writing it), or gone:
     // nothing to say.
     if (file.existsAsFile() && ! AdvancedOutputReader::canParse (file))
         reportUnreadableSource (file);
+}
+
+bool ChaseController::isSourceInUse (const juce::File& file) const
+{
+    const auto source = ExternalXml::fileNamedIn (
+        dataManager.documentTree.getChildWithName (DataIdentifiers::Screens).getProperty ("assFile").toString());
+
+    // The file the screens came from, or the host's settings watched beside it.
+    return source != juce::File() && (file == source || file == hostSettingsNextTo (source));
 }

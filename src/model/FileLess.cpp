@@ -60,14 +60,15 @@ FileLess::FileLess()
     }
     else
     {
-        clearDocumentAndUseNewFile();
+        documentFile = getNewDocumentFile();
 
         if (! isTimerRunning())
             startTimer (1000);
 
-        juce::File keptAs;
+        juce::File keptAs, leftAsItIs;
+        juce::String whyNotNewOpened;
 
-        if (auto accepted = parseAcceptedDocument (documentFile))
+        if (auto accepted = parseAcceptedDocument (documentFile, &whyNotNewOpened))
         {
             documentTree = juce::ValueTree::fromXml (*accepted);
         }
@@ -75,16 +76,30 @@ FileLess::FileLess()
         {
             // The armed write would replace whatever the file holds: anything
             // in it that we cannot open (a foreign or too old document) is kept
-            // under another name rather than destroyed.
+            // under another name rather than destroyed. Where it cannot be
+            // moved (a read-only folder) the write would still replace it once
+            // the folder is writable again: the chase goes to a free name
+            // instead, and the file is not touched.
             keptAs = moveAsideIfNotEmpty (documentFile);
-            if (! documentFile.existsAsFile())
+
+            if (keptAs == juce::File() && holdsSomething (documentFile))
+            {
+                leftAsItIs = documentFile;
+                documentFile = documentFile.getParentDirectory().getNonexistentChildFile (
+                    documentFile.getFileNameWithoutExtension() + " (2)", documentFile.getFileExtension(), true);
+            }
+            // An empty file under the free name would be taken for a damaged
+            // chase at the next start: that one is made by the first write.
+            else if (! documentFile.existsAsFile())
+            {
                 documentFile.create();
+            }
         }
 
         // The plug-ins now read another chase than before: the user is told
         // which one could not be opened, and which one is used instead.
-        if (namedPath.isNotEmpty())
-            reportFallback (namedPath, whyNotOpened, keptAs);
+        if (namedPath.isNotEmpty() || leftAsItIs != juce::File())
+            reportFallback ({ namedPath, whyNotOpened, keptAs, leftAsItIs, whyNotNewOpened });
     }
 
     removeLeftoverTemporaryFiles();
@@ -346,13 +361,22 @@ void FileLess::reportWriteFailure (const juce::Array<juce::File>& files)
     ++failureNotices;
 }
 
-void FileLess::reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs)
+void FileLess::reportFallback (const Fallback& fallback)
 {
-    auto message = "I couldn't open your last chase\n" + namedPath + "\n" + reason + "\n\nI opened\n"
-                 + documentFile.getFullPathName() + "\ninstead.";
+    juce::String message;
 
-    if (keptAs != juce::File())
-        message << " What that file held is kept as\n" << keptAs.getFullPathName();
+    if (fallback.namedPath.isNotEmpty())
+        message << "I couldn't open your last chase\n" << fallback.namedPath << "\n" << fallback.whyNotNamed << "\n\n";
+
+    message << "I opened\n" << documentFile.getFullPathName() << "\ninstead.";
+
+    if (fallback.keptAs != juce::File())
+        message << " What that file held is kept as\n" << fallback.keptAs.getFullPathName();
+
+    // Below the file used, which must show without scrolling.
+    if (fallback.leftAsItIs != juce::File())
+        message << "\n\n" << fallback.leftAsItIs.getFullPathName() << "\n" << fallback.whyNotLeft
+                << " I couldn't move it aside either, so I left it as it is.";
 
     DialogManager::showLater ("Oh no! Load error...", message);
 }

@@ -133,10 +133,19 @@ private:
     juce::Array<juce::File> reportedFailures;
     int failureNotices = 0;
 
-    /** Tells the user, once the current message has been handled, that the
-        chase named in the preferences could not be opened, why, and which
+    /** Why the document opened at start is not the one the preferences named. */
+    struct Fallback
+    {
+        juce::String namedPath, whyNotNamed; // the chase named, empty when none was
+        juce::File keptAs;                    // where the new-document file's content was moved
+        juce::File leftAsItIs;                // the new-document file, neither opened nor moved
+        juce::String whyNotLeft;
+    };
+
+    /** Tells the user, once the current message has been handled, which chase
+        could not be opened and why, what was kept or left as it is, and which
         file is used instead. */
-    void reportFallback (const juce::String& namedPath, const juce::String& reason, const juce::File& keptAs);
+    void reportFallback (const Fallback& fallback);
 
     /** Whether the file is a plain file holding more than white space. */
     static bool holdsSomething (const juce::File& file);

@@ -6,6 +6,7 @@
 #include "app/MainContentFixtures.h"
 #include "achievements/Achievements.h"
 #include "app/FileHelper.h"
+#include "host/AdvancedOutputReader.h"
 
 using namespace kintra::test;
 
@@ -545,6 +546,53 @@ TEST (MainContentWatcher, AHostChooserOpenedFromNewGetsNoSecondOne)
     EXPECT_EQ (asked, 2);
     ASSERT_EQ (content.chaseController->getScreens().size(), 1);
     EXPECT_EQ (content.chaseController->getScreens()[0].slices.size(), 2);
+}
+
+TEST (MainContentWatcher, ASetupCutShortAtStartIsNotNamedOnceTheChaseUsesAnotherOne)
+{
+    // Arena 7's setup is cut short just before the start: it is named only
+    // once it has stood five seconds. Within them the chase moves to Arena 6's
+    // setup, by File > Load of a chase made on it or by File > New.
+    struct Case { const char* name; int menuItem; };
+
+    for (const auto& c : { Case { "Load", 2 }, Case { "New", 1 } })
+    {
+        TemporaryHome home;
+        const auto cutShort = hostSettingsFile (7);
+        const auto other = hostSettingsFile (6);
+        writeFile (other, setupXml ({ { 11, "Left", { 101, 102 } } }));
+
+        const auto chaseOnOther = documents().getChildFile ("other.xml");
+        juce::ValueTree screens (DataIdentifiers::Screens);
+        for (const auto& screen : AdvancedOutputReader::getScreens (other))
+            screens.appendChild (screen.toValueTree(), nullptr);
+        screens.setProperty ("assFile", other.getFullPathName(), nullptr);
+        juce::ValueTree chase ("Kintra");
+        chase.setProperty ("version", "3.2.0", nullptr);
+        chase.appendChild (screens, nullptr);
+        ASSERT_TRUE (chase.createXml()->writeTo (chaseOnOther));
+
+        writeFile (cutShort, setupXml ({ { 77, "Seven", { 701 } } }).dropLastCharacters (40));
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+
+        // Arena 7 at start, Arena 6 when New asks.
+        int asked = 0;
+        ScopedChooserAnswer answer ([&] (bool) { return asked++ == 0 ? 1 : 0; });
+        StandInChooser chooser;
+        chooser.answer (chaseOnOther.getFullPathName());
+        RecordedDialogs dialogs;
+        MainContentComponent content;
+        ASSERT_TRUE (content.chaseController->getScreens().isEmpty()) << c.name;
+
+        content.menuItemSelected (c.menuItem, 0);
+        ASSERT_LT (juce::Time::getMillisecondCounterHiRes() - started, 4000.0) << c.name << ": too slow to prove anything";
+        ASSERT_EQ (content.chaseController->getScreens().size(), 1) << c.name;
+
+        pumpFor (8000 - (int) (juce::Time::getMillisecondCounterHiRes() - started));
+
+        for (const auto& shown : dialogs.shown)
+            EXPECT_FALSE (shown.message.contains (cutShort.getFullPathName())) << c.name << ": " << shown.message;
+    }
 }
 
 //==============================================================================

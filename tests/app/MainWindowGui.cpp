@@ -1,6 +1,7 @@
-// The real Kintra binary on the real "2 Faces" preset, used the way a user
-// uses it: the mouse on the slices and the menu bar, the keys, and the file
-// choosers answered by the stand-in zenity.
+// The real Kintra binary on the real "2 Faces" preset, or on a generated wall
+// where a test needs nothing of a real preset, used the way a user uses it:
+// the mouse on the slices and the menu bar, the keys, and the file choosers
+// answered by the stand-in zenity.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -86,9 +87,11 @@ protected:
         if (! hasDisplay())
             GTEST_SKIP() << "needs an X display";
 
-        KINTRA_SKIP_WITHOUT_REALWORLD();
         prepareDisplay();
         installSetup();
+
+        if (IsSkipped())
+            return;
 
         chooser.answerFrom (replyFile);
         chooser.holdWhileExists (holdFile);
@@ -114,7 +117,13 @@ protected:
         setImmutable (appFolder(), false);
     }
 
-    virtual void installSetup() { installTwoFacesPreset(); }
+    /** The real "2 Faces" preset; skips the test where the real files are not
+        there. Tests that need nothing of it install a setup of their own. */
+    virtual void installSetup()
+    {
+        KINTRA_SKIP_WITHOUT_REALWORLD();
+        installTwoFacesPreset();
+    }
 
     /** The window titled Kintra that has the content's size (the framework may
         map a small stand-in window for a moment before it). */
@@ -245,6 +254,24 @@ protected:
     juce::ChildProcess app;
     juce::String windowId;
     MenuGeometry menus;
+};
+
+/** The window on a generated wall of three columns of 640 x 1080, the
+    middle one under the preview's centre, saved as the host's preset "Wall"
+    that its settings name: for tests about files, dialogs and the end of the
+    app, which need nothing of a real preset. */
+class WallPresetGui : public MainWindowGui
+{
+protected:
+    void installSetup() override
+    {
+        writeFile (wallPreset(), wallSetup ({ { 0, 0, 640, 1080 }, { 640, 0, 640, 1080 }, { 1280, 0, 640, 1080 } }));
+        writeFile (hostSettingsFile (7), presetPointerXml ("Wall"));
+    }
+
+    static juce::File wallPreset() { return presetFile (7, "Wall"); }
+
+    static constexpr int wallSlices = 3;
 };
 } // namespace
 
@@ -455,13 +482,12 @@ TEST_F (MainWindowGui, FileCommandsThroughTheChooser)
     EXPECT_EQ (app.getExitCode(), 0u);
 }
 
-TEST_F (MainWindowGui, AHostChangeMadeWhileALoadErrorOrTheLoadChooserIsUpIsFollowedOnceItCloses)
+TEST_F (WallPresetGui, AHostChangeMadeWhileALoadErrorOrTheLoadChooserIsUpIsFollowedOnceItCloses)
 {
-    const auto preset = presetFile (7, "2 Faces");
-    const auto original = preset.loadFileAsString();
+    const auto original = wallPreset().loadFileAsString();
     const auto hostSaves = [&] (const juce::String& screenName)
     {
-        writeFile (preset, original.replaceFirstOccurrenceOf ("name=\"Head Projection 1\"", "name=\"" + screenName + "\""));
+        writeFile (wallPreset(), original.replaceFirstOccurrenceOf ("name=\"Wall\"", "name=\"" + screenName + "\""));
     };
     const auto inTheDocument = [] (const juce::String& screenName)
     {
@@ -673,7 +699,7 @@ TEST_F (FactoryKeysGui, AButtonOrASliderOfThePanelLeavesTheKeysToTheSteps)
     EXPECT_EQ (sequenceOnDisk (newDocFile(), 0)["name"].toString(), "Ab");
 }
 
-TEST_F (MainWindowGui, ExportWithALogoClaimingGigabytesTakesLittleMemory)
+TEST_F (WallPresetGui, ExportWithALogoClaimingGigabytesTakesLittleMemory)
 {
     // 49 bytes whose compressed text claims 2 GB, as the logo of the full-size slices.
     const auto logo = documents().getChildFile ("Kintra/logo/logo.png");
@@ -695,7 +721,7 @@ TEST_F (MainWindowGui, ExportWithALogoClaimingGigabytesTakesLittleMemory)
     EXPECT_TRUE (app.isRunning());
 }
 
-TEST_F (MainWindowGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindowCloses)
+TEST_F (WallPresetGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindowCloses)
 {
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
@@ -708,10 +734,10 @@ TEST_F (MainWindowGui, AChangeMadeWhileTheFolderIsReadOnlyIsWrittenWhenTheWindow
     ASSERT_TRUE (sendCloseRequest (windowId));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "closing the window did not quit";
     EXPECT_EQ (app.getExitCode(), 0u);
-    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+    EXPECT_EQ (stepOnDisk (newDocFile(), 0, 0).size(), wallSlices);
 }
 
-TEST_F (MainWindowGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindowOpen)
+TEST_F (WallPresetGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindowOpen)
 {
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
@@ -742,7 +768,7 @@ TEST_F (MainWindowGui, ClosingWhileTheChaseCannotBeWrittenAsksAndCanKeepTheWindo
     EXPECT_TRUE (stepOnDisk (newDocFile(), 0, 0).isEmpty());
 }
 
-TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
+TEST_F (WallPresetGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
 {
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
@@ -756,10 +782,10 @@ TEST_F (MainWindowGui, AnEndRequestedWhileClosingAsksEndsOnceTheChaseIsWritten)
     ASSERT_TRUE (askToEnd());
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
     EXPECT_EQ (app.getExitCode(), 0u);
-    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+    EXPECT_EQ (stepOnDisk (newDocFile(), 0, 0).size(), wallSlices);
 }
 
-TEST_F (MainWindowGui, CtrlCWhileTheChaseCannotBeWrittenAsksAsClosingDoes)
+TEST_F (WallPresetGui, CtrlCWhileTheChaseCannotBeWrittenAsksAsClosingDoes)
 {
     if (! setImmutable (appFolder(), true))
         GTEST_SKIP() << "folders cannot be made read-only here";
@@ -776,10 +802,10 @@ TEST_F (MainWindowGui, CtrlCWhileTheChaseCannotBeWrittenAsksAsClosingDoes)
     ASSERT_TRUE (askToEnd ("-INT"));
     ASSERT_TRUE (app.waitForProcessToFinish (10000)) << "it did not end once the chase was written";
     EXPECT_EQ (app.getExitCode(), 0u);
-    EXPECT_GE (stepOnDisk (newDocFile(), 0, 0).size(), 5);
+    EXPECT_EQ (stepOnDisk (newDocFile(), 0, 0).size(), wallSlices);
 }
 
-TEST_F (MainWindowGui, EndingTheAppWhileFileNewAsksForTheHostChoosesNothing)
+TEST_F (WallPresetGui, EndingTheAppWhileFileNewAsksForTheHostChoosesNothing)
 {
     const auto clicked = sweepIntoTheFirstStep();
     ASSERT_FALSE (clicked.isEmpty()) << "the sweep did not reach a slice";

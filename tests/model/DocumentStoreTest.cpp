@@ -858,6 +858,73 @@ TEST (DocumentStore, EveryFileThatFailsIsNamedTheDocumentFirst)
     EXPECT_FALSE (notices[2].contains (prefFile().getFullPathName())) << "the preferences were written";
 }
 
+TEST (DocumentStore, ANewDocumentFileThatCanBeNeitherOpenedNorMovedIsLeftAsItIs)
+{
+    // The chase named is gone, the new-document file holds what we cannot
+    // open, and its folder is read-only, so it cannot be moved aside: the
+    // write armed at start would replace it once the folder is writable again.
+    const juce::String contents[] = {
+        "<?xml version=\"1.0\"?>\r\n<notes owner=\"someone else\">\r\n  keep me\r\n</notes>\r\n",
+        "<Kintra version=\"2.0.0\"><sequences last=\"40\"/></Kintra>",
+    };
+
+    for (const auto& content : contents)
+    {
+        TemporaryHome home;
+        writeFile (newDocFile(), content);
+        const auto gone = documents().getChildFile ("gone.xml");
+        writePrefsNaming (gone);
+        const auto bytes = fileBytes (newDocFile());
+        const auto freeName = appFolder().getChildFile ("NewKintraDocument (2).xml");
+
+        juce::StringArray notices;
+        DialogManager::getInstance()->setTestResponder ([&] (auto& title, auto& message, auto&)
+        {
+            notices.add (title + "|" + message);
+            return 0;
+        });
+        const juce::ScopeGuard mend { [] { setImmutable (appFolder(), false); DialogManager::getInstance()->setTestResponder (nullptr); } };
+
+        if (! setImmutable (appFolder(), true))
+            GTEST_SKIP() << "folders cannot be made read-only here";
+
+        {
+            DataManager store;
+            EXPECT_EQ (store.documentFile, freeName) << content;
+            EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + freeName.getFullPathName() + "\""));
+            edit (store, 7);
+
+            // Told which chase could not be opened, which file was left as it
+            // is, and which one is used instead.
+            ASSERT_TRUE (pumpUntil ([&] { return ! notices.isEmpty(); }, 3000));
+            const auto& told = notices[0];
+            EXPECT_TRUE (told.startsWith ("Oh no! Load error...|")) << told;
+            const auto namedAt = told.indexOf (gone.getFullPathName());
+            const auto usedAt = told.indexOf (freeName.getFullPathName());
+            const auto leftAt = told.indexOf (newDocFile().getFullPathName() + "\n");
+            EXPECT_TRUE (0 <= namedAt && namedAt < usedAt && usedAt < leftAt) << told;
+            EXPECT_TRUE (told.endsWith ("I left it as it is.")) << told;
+
+            ASSERT_TRUE (setImmutable (appFolder(), false));
+            EXPECT_TRUE (store.flushPendingWrite());
+        }
+
+        EXPECT_EQ (fileBytes (newDocFile()), bytes) << "the unopened file was changed";
+        EXPECT_TRUE (keptFiles().isEmpty());
+        EXPECT_TRUE (freeName.loadFileAsString().contains ("last=\"7\"")) << content;
+        EXPECT_TRUE (prefFile().loadFileAsString().contains ("fullpathname=\"" + freeName.getFullPathName() + "\""));
+
+        // The next start opens the chase where it was written, without a word.
+        const auto toldBefore = notices.size();
+        DataManager next;
+        EXPECT_EQ (next.documentFile, freeName);
+        EXPECT_EQ (static_cast<int> (next.loadTree (DataIdentifiers::Sequences).getProperty ("last")), 7);
+        pumpFor (300);
+        EXPECT_EQ (notices.size(), toldBefore);
+        EXPECT_EQ (fileBytes (newDocFile()), bytes);
+    }
+}
+
 TEST (DocumentStore, AnEditThatCouldNotBeWrittenIsWrittenByTheNextFlushOrWhenTheStoreGoes)
 {
     struct Case
