@@ -173,7 +173,18 @@ bool FileLess::createNewFile()
 bool FileLess::holdsSomething (const juce::File& file)
 {
     // A pipe or a device holds nothing to keep, and reading it might never end.
-    return ExternalXml::isPlainFile (file) && file.loadFileAsString().trim().isNotEmpty();
+    if (! ExternalXml::isPlainFile (file) || file.getSize() == 0)
+        return false;
+
+    // Only a file read and found blank is ours to replace: one we may not
+    // read (another user's, its permissions taken away) is kept, whatever
+    // it holds.
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return true;
+
+    return in.readEntireStreamAsString().trim().isNotEmpty();
 }
 
 juce::File FileLess::moveAsideIfNotEmpty (const juce::File& file)

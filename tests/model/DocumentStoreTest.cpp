@@ -1278,3 +1278,73 @@ TEST (DocumentStore, AStartLeavesTheWriteOfAnotherInstanceInTheSameFolderAlone)
     EXPECT_GT (startsDuringTheirWrite, 0) << "no start while the other instance wrote";
     EXPECT_TRUE (writerTemporaryFiles (shared).isEmpty());
 }
+
+namespace
+{
+const char* const unprivilegedHomeVariable = "KINTRA_TEST_UNPRIVILEGED_HOME";
+constexpr uid_t nobody = 65534;
+} // namespace
+
+// Run by the test below as an unprivileged user, in the home folder it was
+// given: the store starts there, takes an edit and writes it.
+TEST (DocumentStoreChild, StartsEditsAndWritesInTheHomeGiven)
+{
+    const auto* givenHome = std::getenv (unprivilegedHomeVariable);
+
+    if (givenHome == nullptr)
+        GTEST_SKIP() << "only run as the child of another test";
+
+    ScopedEnvironment environment;
+    environment.set ("HOME", givenHome);
+
+    DataManager store;
+    store.loadTree (DataIdentifiers::Sequences).setProperty (DataIdentifiers::Count, 20, nullptr);
+    store.startTimer (1000);
+    EXPECT_TRUE (store.flushPendingWrite());
+}
+
+TEST (DocumentStore, ANewDocumentFileTheUserCannotReadIsKeptNotReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to run the store as another user";
+
+    // A home of an unprivileged user whose new-document file holds something
+    // that user may not read (root's file, no permissions), and preferences
+    // naming a chase that is not there: the start falls back to that file.
+    const auto home = juce::File ("/tmp").getNonexistentChildFile ("kintra-unprivileged-home", {}, false);
+    const juce::ScopeGuard removeHome { [&home] { home.deleteRecursively(); } };
+    const auto app = home.getChildFile ("Documents/Kintra");
+    ASSERT_TRUE (app.getChildFile ("preferences").createDirectory());
+
+    const juce::String theirs ("<notes>not a chase, and not ours to read</notes>\n");
+    const auto newDoc = app.getChildFile ("NewKintraDocument.xml");
+    writeFile (newDoc, theirs);
+    writeFile (app.getChildFile ("preferences/preferences.xml"),
+               "<preferences><lastusedfile fullpathname=\"" + home.getChildFile ("Documents/gone.xml").getFullPathName()
+                   + "\"/><app version=\"3.2.0.d\"/></preferences>");
+
+    for (const auto& folder : { home, home.getChildFile ("Documents"), app, app.getChildFile ("preferences") })
+        ASSERT_EQ (::chown (folder.getFullPathName().toRawUTF8(), nobody, nobody), 0);
+    ASSERT_EQ (::chown (app.getChildFile ("preferences/preferences.xml").getFullPathName().toRawUTF8(), nobody, nobody), 0);
+    ASSERT_EQ (::chmod (newDoc.getFullPathName().toRawUTF8(), 0), 0);
+
+    ScopedEnvironment environment;
+    environment.set (unprivilegedHomeVariable, home.getFullPathName());
+    juce::StringArray command { "setpriv", "--reuid=" + juce::String ((int) nobody),
+                                "--regid=" + juce::String ((int) nobody), "--clear-groups" };
+    command.addArray (childRunning ("StartsEditsAndWritesInTheHomeGiven"));
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto output = child.readAllProcessOutput();
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+
+    // What the user could not read is still there, byte for byte; the chase
+    // went to the new-document file.
+    juce::StringArray holdingTheirs;
+    for (const auto& file : app.findChildFiles (juce::File::findFiles, false, "*.xml"))
+        if (file.loadFileAsString() == theirs)
+            holdingTheirs.add (file.getFileName());
+
+    EXPECT_EQ (holdingTheirs.size(), 1) << "their file was replaced:\n" << output;
+    EXPECT_TRUE (newDoc.loadFileAsString().contains ("<Kintra")) << newDoc.loadFileAsString();
+}
