@@ -1308,6 +1308,21 @@ TEST (DocumentStore, ANewDocumentFileTheUserCannotReadIsKeptNotReplaced)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to run the store as another user";
 
+    const auto asNobody = [] (const juce::StringArray& args)
+    {
+        juce::StringArray command { "setpriv", "--reuid=" + juce::String ((int) nobody),
+                                    "--regid=" + juce::String ((int) nobody), "--clear-groups" };
+        command.addArray (args);
+        return command;
+    };
+
+    // The build may lie in a folder only its owner can enter.
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::ChildProcess probe;
+
+    if (! probe.start (asNobody ({ "test", "-x", self }), 0) || ! probe.waitForProcessToFinish (10000) || probe.getExitCode() != 0)
+        GTEST_SKIP() << "another user cannot run " << self;
+
     // A home of an unprivileged user whose new-document file holds something
     // that user may not read (root's file, no permissions), and preferences
     // naming a chase that is not there: the start falls back to that file.
@@ -1330,11 +1345,9 @@ TEST (DocumentStore, ANewDocumentFileTheUserCannotReadIsKeptNotReplaced)
 
     ScopedEnvironment environment;
     environment.set (unprivilegedHomeVariable, home.getFullPathName());
-    juce::StringArray command { "setpriv", "--reuid=" + juce::String ((int) nobody),
-                                "--regid=" + juce::String ((int) nobody), "--clear-groups" };
-    command.addArray (childRunning ("StartsEditsAndWritesInTheHomeGiven"));
     juce::ChildProcess child;
-    ASSERT_TRUE (child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    ASSERT_TRUE (child.start (asNobody (childRunning ("StartsEditsAndWritesInTheHomeGiven")),
+                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
     const auto output = child.readAllProcessOutput();
     EXPECT_EQ (child.getExitCode(), 0u) << output;
 
