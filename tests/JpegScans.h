@@ -71,6 +71,14 @@ inline Scans fullRefinements()
     return scans;
 }
 
+/** The DC scan of all three components, then one scan of all AC
+    coefficients of the first component in full, the costliest scan to decode
+    for its work; being the last, it can be repeated (withLastScanRepeated). */
+inline Scans denseScans()
+{
+    return { scan (0, 3, 0, 0, 0, 0), scan (0, 1, 1, 63, 0, 0) };
+}
+
 /** A sequential (not progressive) file that sends each of the three
     components in a scan of its own. */
 inline Scans componentByComponent()
@@ -129,6 +137,39 @@ inline juce::MemoryBlock encode (const juce::Image& image, int quality, const Sc
     juce::MemoryBlock file (buffer, size);
     std::free (buffer);
     return file;
+}
+
+/** The file with its last scan (its header and its data) sent the given
+    number of times in a row, as no encoder writes it: a scan that first sends
+    coefficients in full may come again, and each time it is decoded in full. */
+inline juce::MemoryBlock withLastScanRepeated (const juce::MemoryBlock& file, int times)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (file.getData());
+    const auto size = file.getSize();
+    size_t lastScan = 0, end = 2;
+
+    // Segment by segment from the start marker; a scan's data runs up to the
+    // next marker that is neither a stuffed byte nor a restart.
+    while (end + 4 <= size && bytes[end + 1] != 0xd9)
+    {
+        const auto isScan = bytes[end + 1] == 0xda;
+
+        if (isScan)
+            lastScan = end;
+
+        end += 2 + static_cast<size_t> ((bytes[end + 2] << 8) | bytes[end + 3]);
+
+        while (isScan && end + 1 < size && ! (bytes[end] == 0xff && bytes[end + 1] != 0 && (bytes[end + 1] & 0xf8) != 0xd0))
+            ++end;
+    }
+
+    juce::MemoryBlock spliced (bytes, end);
+
+    for (int i = 1; i < times; ++i)
+        spliced.append (bytes + lastScan, end - lastScan);
+
+    spliced.append (bytes + end, size - end);
+    return spliced;
 }
 
 /** An RGB image of random pixels, the costliest to decode. */

@@ -226,12 +226,12 @@ public:
         jpeg_mem_src (&info, static_cast<const unsigned char*> (data), static_cast<unsigned long> (size));
         jpeg_read_header (&info, TRUE);
         info.out_color_space = jpegColourSpaceOfRGB;
+        progress.work = outputWork (info);
         return true;
     }
 
     int width() const { return static_cast<int> (info.image_width); }
     int height() const { return static_cast<int> (info.image_height); }
-    bool isProgressive() const { return info.progressive_mode != FALSE; }
 
     /** Decodes every scan and writes the rows into the pixels, which are as
         large as the header said; false when that fails. */
@@ -285,9 +285,45 @@ private:
             refuse (common);
     }
 
-    /** Called before each step of decoding a file of several scans (a step
-        decodes one row of blocks of a scan): at the first step of a scan the
-        scan's work is added before any of its data is decoded. */
+    /** The work of turning all coefficients into pixels, which a file of
+        several scans does after its last scan and a file of one scan row by
+        row as it goes. */
+    static juce::int64 outputWork (const jpeg_decompress_struct& decompressor)
+    {
+        juce::int64 blocks = 0;
+
+        for (int i = 0; i < decompressor.num_components; ++i)
+        {
+            const auto& component = decompressor.comp_info[i];
+            blocks += static_cast<juce::int64> (component.width_in_blocks) * component.height_in_blocks;
+        }
+
+        return blocks * outputWorkPerBlock;
+    }
+
+    /** The work of the scan whose header has just been read. */
+    static juce::int64 scanWork (const jpeg_decompress_struct& decompressor)
+    {
+        const auto coefficients = decompressor.Se - decompressor.Ss + 1;
+        juce::int64 work = 0;
+
+        for (int i = 0; i < decompressor.comps_in_scan; ++i)
+        {
+            const auto* component = decompressor.cur_comp_info[i];
+            work += static_cast<juce::int64> (component->width_in_blocks) * component->height_in_blocks
+                    * (coefficients + workPerBlock);
+        }
+
+        if (decompressor.arith_code != FALSE)
+            return work * arithmeticWeight;
+
+        return decompressor.progressive_mode != FALSE ? work * progressiveHalves / 2 : work;
+    }
+
+    /** Called before each step of decoding (a step decodes one row of blocks
+        of a scan, or gives one row of pixels): at the first step of a scan
+        the scan's work is added before any of its data is decoded. The
+        output's work is there from the start. */
     static void countWork (j_common_ptr common)
     {
         const auto* decompressor = reinterpret_cast<j_decompress_ptr> (common);
@@ -297,21 +333,23 @@ private:
             return;
 
         progress.scan = decompressor->input_scan_number;
-        const auto coefficients = decompressor->Se - decompressor->Ss + 1;
-        const auto weight = decompressor->arith_code != FALSE ? arithmeticWeight : 1;
+        progress.work += scanWork (*decompressor);
 
-        for (int i = 0; i < decompressor->comps_in_scan; ++i)
-        {
-            const auto* component = decompressor->cur_comp_info[i];
-            progress.work += static_cast<juce::int64> (component->width_in_blocks) * component->height_in_blocks
-                             * (coefficients + workPerBlock) * weight;
-        }
-
-        if (progress.scan > LogoReader::maxScans || progress.work > LogoReader::maxScanWork)
+        if (progress.scan > LogoReader::maxScans || progress.work > LogoReader::maxWork)
             refuse (common);
     }
 
     static constexpr int workPerBlock = 8;
+
+    // Huffman decoding of progressive scans dense with detail took up to 1.6
+    // times as long per coefficient as that of a sequential scan: they count
+    // three halves.
+    static constexpr int progressiveHalves = 3;
+
+    // The output with the smoothing of unrefined coefficients, and the
+    // buffer of all coefficients, took up to 200 ns a block (a grey image);
+    // a unit of scan work takes about 6.
+    static constexpr int outputWorkPerBlock = 32;
 
     // Arithmetic decoding took 16 times as long as Huffman decoding of the
     // same noise in one scan, and 6 times in the usual progression.
@@ -329,9 +367,6 @@ juce::Image decodeJpeg (const void* data, size_t size)
     JpegDecoder jpeg;
 
     if (! jpeg.readHeader (data, size) || ! sideFits (jpeg.width()) || ! sideFits (jpeg.height()))
-        return {};
-
-    if (jpeg.isProgressive() && static_cast<juce::int64> (jpeg.width()) * jpeg.height() > LogoReader::maxProgressivePixels)
         return {};
 
     auto image = allocate (juce::Image::RGB, jpeg.width(), jpeg.height());

@@ -31,29 +31,38 @@ public:
         stored without any compression fits. */
     static constexpr juce::int64 maxFileSize = 128 * 1024 * 1024;
 
-    /** A progressive JPEG is decoded scan by scan, each scan going over all
-        blocks of its components again, and its decoding costs several times
-        that of a sequential one: the usual progression (10 scans) of a
-        detailed maxSide x maxSide image took up to a second, a few hundred
-        scans, or a few dozen that each refine every coefficient, several
-        seconds. A progressive JPEG is refused beyond maxProgressivePixels,
-        at its first scan beyond maxScans, and at the first scan that brings
-        the work of its scans beyond maxScanWork; no logo read then takes
-        much more than half a second.
+    /** A JPEG's decoding costs what its scans and its output cost, not what
+        its size says: a progressive file goes over all blocks of its
+        components again in each scan, so that the usual progression (10
+        scans) of a detailed maxSide x maxSide image took about a second, a
+        few hundred scans, or a few dozen that each refine every coefficient,
+        several seconds. The work of a read is counted before it is done: that
+        of the output when the header has been read, that of each scan before
+        any of its data is decoded. A JPEG is refused at its first scan beyond
+        maxScans, and as soon as its work goes beyond maxWork, before the part
+        that would take it there is decoded.
 
-        The work of a scan is, for each of its components, the component's
-        blocks times (the coefficients the scan covers in each block + 8, the
-        cost of visiting a block on its own), sixteen times that when the file
-        is arithmetic-coded, whose decoding is that much slower (a sequential
-        one in full colour is read up to 1024 x 1024 pixels, where a
-        Huffman-coded one is read up to maxSide). The limit is the work of one
-        pass over all coefficients of a maxSide x maxSide image in full
-        colour, which a sequential file that sends each component in a scan
-        of its own does; the usual progression of an image of
-        maxProgressivePixels does 0.65 times as much. */
-    static constexpr int maxProgressivePixels = 2048 * 2048;
+        A scan's work is, for each of its components, the component's blocks
+        times (the coefficients the scan covers in each block + 8, the cost of
+        visiting a block on its own); one and a half times that when the file
+        is progressive, whose decoding took up to 1.6 times as long per
+        coefficient as a sequential one's; sixteen times when it is
+        arithmetic-coded, progressive or not, which is that much slower. The
+        output, turning the coefficients into pixels, is 32 for every block
+        of every component: the inverse DCT, the smoothing a progressive file
+        gets where its scans leave coefficients unrefined, upsampling, colour
+        conversion, and for a file of several scans the buffer that holds all
+        its coefficients.
+
+        The limit is about half a second of the decoding that costs most per
+        unit (arithmetic-coded data, or progressive scans dense with detail:
+        about 6 ns a unit on the machine it was measured on). A sequential
+        maxSide x maxSide image in full colour comes to 0.93 of it, the usual
+        progression of a 3000 x 2000 one whose colour has the full
+        resolution to 0.995; that of a maxSide x maxSide one, 2.8 times as
+        much, is refused. */
     static constexpr int maxScans = 100;
-    static constexpr juce::int64 maxScanWork = juce::int64 (3) * (maxSide / 8) * (maxSide / 8) * (64 + 8);
+    static constexpr juce::int64 maxWork = 88'000'000;
 
     /** The image of the file, or an invalid image. */
     static juce::Image read (const juce::File& file);

@@ -387,7 +387,7 @@ TEST (LogoReaderTest, PngChunksThatClaimTooMuchOrInflateFarAreNotFollowed)
     }
 }
 
-TEST (LogoReaderTest, ProgressiveJpegsOfTooManyPixelsOrScansOrTooCostlyScansAreRefused)
+TEST (LogoReaderTest, JpegsOfTooManyScansOrTooMuchWorkAreRefused)
 {
     namespace jpeg = kintra::test::jpeg;
 
@@ -396,25 +396,34 @@ TEST (LogoReaderTest, ProgressiveJpegsOfTooManyPixelsOrScansOrTooCostlyScansAreR
     EXPECT_TRUE (decode (jpeg::encode (small, 90, jpeg::narrowScans (100))).isValid());
     EXPECT_FALSE (decode (jpeg::encode (small, 90, jpeg::narrowScans (101))).isValid());
 
-    // Each that is refused took from a third of a second to over a second when detailed.
+    // Detailed, each that reads takes about half a second at most, each that
+    // is refused took from half a second to several seconds. The output
+    // counts too: without it, the files whose detail comes 50 and 5 times and
+    // the one whose last component comes twice would read.
     const struct
     {
         const char* what;
         int width, height;
         jpeg::Scans scans;
+        int timesTheLastScan;
         bool read;
     } cases[] = {
-        { "the usual progression of 2048 x 2048 pixels", 2048, 2048, {}, true },
-        { "the usual progression of 2049 x 2048 pixels", 2049, 2048, {}, false },
-        { "4096 x 4096 pixels sent progressively", 4096, 4096, {}, false },
-        { "every coefficient of 2048 x 2048 pixels sent bit by bit (44 scans)", 2048, 2048, jpeg::fullRefinements(), false },
-        { "4096 x 4096 pixels sent a component per scan, not progressively", 4096, 4096, jpeg::componentByComponent(), true },
+        { "the usual progression of 2048 x 2048 pixels", 2048, 2048, {}, 1, true },
+        { "the usual progression of 3000 x 2000 pixels, a photo saved from the web", 3000, 2000, {}, 1, true },
+        { "the usual progression of 4096 x 4096 pixels", 4096, 4096, {}, 1, false },
+        { "every coefficient of 2048 x 2048 pixels sent bit by bit (44 scans)", 2048, 2048, jpeg::fullRefinements(), 1, false },
+        { "4096 x 4096 pixels sent a component per scan, not progressively", 4096, 4096, jpeg::componentByComponent(), 1, true },
+        { "1024 x 1024 pixels whose full detail of a component comes 49 times", 1024, 1024, jpeg::denseScans(), 49, true },
+        { "1024 x 1024 pixels whose full detail of a component comes 50 times", 1024, 1024, jpeg::denseScans(), 50, false },
+        { "3072 x 3072 pixels whose full detail of a component comes 4 times", 3072, 3072, jpeg::denseScans(), 4, true },
+        { "3072 x 3072 pixels whose full detail of a component comes 5 times", 3072, 3072, jpeg::denseScans(), 5, false },
+        { "4096 x 4096 pixels sent a component per scan, the last twice", 4096, 4096, jpeg::componentByComponent(), 2, false },
     };
 
     for (const auto& c : cases)
     {
         const auto file = jpeg::encode (jpeg::plainImage (c.width, c.height, juce::Colours::orange), 100, c.scans);
-        EXPECT_EQ (decode (file).isValid(), c.read) << c.what;
+        EXPECT_EQ (decode (jpeg::withLastScanRepeated (file, c.timesTheLastScan)).isValid(), c.read) << c.what;
     }
 }
 
@@ -434,6 +443,8 @@ TEST (LogoReaderTest, ArithmeticCodedJpegsCountTheirSlowerDecoding)
         bool read;
     } cases[] = {
         { "1024 x 1024 pixels in one scan", 1024, oneScan, true },
+        { "1256 x 1256 pixels in one scan", 1256, oneScan, true },
+        { "1264 x 1264 pixels in one scan", 1264, oneScan, false },
         { "2048 x 2048 pixels in one scan", 2048, oneScan, false },
         { "4096 x 4096 pixels a component per scan", 4096, jpeg::componentByComponent(), false },
         { "the usual progression of 2048 x 2048 pixels", 2048, {}, false },
@@ -454,7 +465,7 @@ TEST (LogoReaderTest, ArithmeticCodedJpegsCountTheirSlowerDecoding)
     EXPECT_FALSE (decode (juce::MemoryBlock (whole.getData(), whole.getSize() / 2)).isValid()) << "cut within its scan";
 
     // The noise costs what the limit allows.
-    const auto largest = jpeg::encode (jpeg::noiseImage (1024, 1024), 100, oneScan, true);
+    const auto largest = jpeg::encode (jpeg::noiseImage (1256, 1256), 100, oneScan, true);
     const auto cost = kintra::bench::ownCost ([&largest] { EXPECT_TRUE (decode (largest).isValid()); });
     EXPECT_LT (cost.processorMs, 1000.0);
 }
